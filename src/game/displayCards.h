@@ -1,0 +1,18 @@
+// One paced game frame, and the board walk that draws its cards.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "game/gameData.h"
+
+constexpr std::uint32_t kFramePeriodMs = 16;
+
+void displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData);
+void displayCards(SDL_Renderer* renderer, GameData* gameData);
+void displayOrQuitLoop(SDL_Renderer* renderer, GameData* gameData, std::uint32_t* index,
+                       int column);
+void drawOneCardFace(SDL_Renderer* renderer, GameData* gameData, const std::uint32_t* index,
+                     int column);
+bool quitLoop(std::uint32_t index, const GameData* gameData);

@@ -1,0 +1,217 @@
+#include "game/gameContext.h"
+
+#include "game/boardGeometry.h"
+#include "game/displayCards.h"
+#include "game/displayText.h"
+#include "game/gameGraphics.h"
+#include "game/initGlobalGameData.h"
+
+namespace {
+
+constexpr Uint8 kGameBackground[4] = {0, 127, 14, 255};
+
+// One axis of the pointer test: on the card of that column (or row), edges included.
+bool isOnCardSpan(std::int32_t coordinate, std::int32_t cell) {
+    const std::int32_t offset = coordinate - kBoardLeft;
+    return offset >= 0 && offset / kCardPitch == cell && offset % kCardPitch < kCardSize;
+}
+
+std::uint32_t noCard(const GameData* gameData) {
+    return noCardFor(static_cast<std::uint32_t>(gameData->pairsCount));
+}
+
+}  // namespace
+
+void determineSelectedCardIndex(const InputState* input, GameData* gameData,
+                                std::uint32_t indexField) {
+    std::uint32_t& field =
+        indexField == 0 ? gameData->cards.firstCardIndex : gameData->cards.secondCardIndex;
+    field = noCard(gameData);
+    if (gameData->cards.removedCards == nullptr) {
+        return;  // no deck was dealt: nothing to pick
+    }
+    const std::int32_t rows = boardRows(static_cast<std::uint32_t>(gameData->pairsCount));
+    for (std::int32_t row = 0; row < rows; ++row) {
+        for (std::int32_t column = 0; column < kBoardColumns; ++column) {
+            if (isCardPicked(input, column, row) && !hasCardBeenRevealed(gameData, column, row)) {
+                field = boardPosition(column, row);
+                return;
+            }
+        }
+    }
+}
+
+bool isCardPicked(const InputState* input, std::int32_t column, std::int32_t row) {
+    return isOnCardSpan(input->mouseX, column) && isOnCardSpan(input->mouseY, row);
+}
+
+bool hasCardBeenRevealed(const GameData* gameData, std::int32_t column, std::int32_t row) {
+    return gameData->cards.removedCards[boardPosition(column, row)];
+}
+
+void gameCustomized(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+                    std::int32_t pairsCount) {
+    SDL_SetRenderDrawColor(renderer, kGameBackground[0], kGameBackground[1], kGameBackground[2],
+                           kGameBackground[3]);
+    GameData gameData{};  // zeroed so that no size is ever read before it is set
+    initializeEverything(logFile, renderer, &gameData, pairsCount);
+    // The press that chose the difficulty must not count as a pick.
+    inputInitialisation(input);
+    gameMainLoop(renderer, input, &gameData);
+    freeEverything(&gameData);
+    // A space bar still held must not carry over; the other flags go back as the game left them.
+    input->spaceKey = false;
+}
+
+void gameMainLoop(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
+    while (!gameData->exitRequested) {
+        gameLoopIteration(renderer, input, gameData);
+    }
+}
+
+void gameLoopIteration(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
+    updateEvents(input);
+    quitGame(input, &gameData->exitRequested);
+    drawCardsWMouse(renderer, input, gameData);
+    checkIfGameFinished(renderer, input, gameData);
+    displayEverythingInScreen(renderer, gameData);
+}
+
+void quitGame(const InputState* input, bool* exitRequested) {
+    if (input->escapeKey || input->quit) {
+        *exitRequested = true;
+    }
+}
+
+void drawCardsWMouse(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
+    // A state set by a handler is acted on in the next iteration only.
+    switch (gameData->cards.pickState) {
+        case PickState::WAITING_FIRST_CARD:
+            waitForFirstCardToBeClicked(input, gameData);
+            break;
+        case PickState::WAITING_SECOND_CARD:
+            waitForSecondCardToBeClicked(renderer, input, gameData);
+            break;
+        case PickState::TWO_CARDS_REVEALED:
+            testIfRevealedCardsAreTwins(input, gameData);
+            break;
+        case PickState::GAME_FINISHED:
+            break;
+    }
+}
+
+void waitForFirstCardToBeClicked(InputState* input, GameData* gameData) {
+    if (!input->mouseButtons[SDL_BUTTON_LEFT]) {
+        return;
+    }
+    determineSelectedCardIndex(input, gameData, 0);
+    switchToSecondCardPicking(gameData);
+    input->mouseButtons[SDL_BUTTON_LEFT] = false;
+}
+
+void switchToSecondCardPicking(GameData* gameData) {
+    if (gameData->cards.firstCardIndex != noCard(gameData)) {
+        gameData->cards.pickState = PickState::WAITING_SECOND_CARD;
+    }
+}
+
+void waitForSecondCardToBeClicked(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
+    // A held space bar keeps the press waiting, to be taken once the bar is released.
+    if (!input->mouseButtons[SDL_BUTTON_LEFT] || input->spaceKey) {
+        return;
+    }
+    determineSelectedCardIndex(input, gameData, 1);
+    CardsData& cards = gameData->cards;
+    if (cards.secondCardIndex != noCard(gameData) &&
+        cards.secondCardIndex != cards.firstCardIndex) {
+        cards.pickState = PickState::TWO_CARDS_REVEALED;
+        ++cards.drawsCount;
+        computeTriesNumber(renderer, &gameData->drawsCountText, cards.drawsCount, gameData->font);
+    }
+    input->mouseButtons[SDL_BUTTON_LEFT] = false;
+}
+
+void testIfRevealedCardsAreTwins(InputState* input, GameData* gameData) {
+    displayTextAccordinglyOfPickedCards(gameData);
+    turnBackCardsWithSpaceBar(input, gameData);
+}
+
+void displayTextAccordinglyOfPickedCards(GameData* gameData) {
+    CardsData& cards = gameData->cards;
+    if (cards.cardValues[cards.secondCardIndex] == cards.cardValues[cards.firstCardIndex]) {
+        cards.pairFound = true;
+        cards.messageKind = MessageKind::MESSAGE_WELL_DONE;
+    } else {
+        cards.messageKind = MessageKind::MESSAGE_WHAT_A_PITY;
+    }
+}
+
+void turnBackCardsWithSpaceBar(InputState* input, GameData* gameData) {
+    if (!input->spaceKey && !input->mouseButtons[SDL_BUTTON_RIGHT]) {
+        return;
+    }
+    removeCardsFromBoardBecauseTheyreTwins(gameData);
+    CardsData& cards = gameData->cards;
+    cards.pickState = PickState::WAITING_FIRST_CARD;
+    cards.firstCardIndex = noCard(gameData);
+    cards.secondCardIndex = noCard(gameData);
+    input->spaceKey = false;
+    input->mouseButtons[SDL_BUTTON_RIGHT] = false;
+}
+
+void removeCardsFromBoardBecauseTheyreTwins(GameData* gameData) {
+    CardsData& cards = gameData->cards;
+    if (cards.pairFound) {
+        cards.removedCards[cards.firstCardIndex] = true;
+        cards.removedCards[cards.secondCardIndex] = true;
+        cards.pairFound = false;
+    }
+}
+
+bool isGameFinished(const GameData* gameData) {
+    const CardsData& cards = gameData->cards;
+    if (cards.pairsCount == 0) {
+        return true;
+    }
+    if (cards.removedCards == nullptr) {
+        return false;  // no deck was dealt: the game can only be left
+    }
+    for (std::uint32_t i = 0; i < noCardFor(cards.pairsCount); ++i) {
+        if (!cards.removedCards[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void checkIfGameFinished(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
+    if (!isGameFinished(gameData)) {
+        return;
+    }
+    gameData->cards.pickState = PickState::GAME_FINISHED;
+    gameData->cards.messageKind = MessageKind::MESSAGE_GAME_FINISHED;
+    handleReplay(renderer, input, gameData);
+}
+
+void handleReplay(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
+    SDL_Rect button{};
+    // Only to learn where the button lies: the loop clears before it presents.
+    dispReplayButton(renderer, gameData->replayButton, &button);
+    while (!gameData->exitRequested) {
+        updateEvents(input);
+        const bool onButton = input->mouseX >= button.x && input->mouseX < button.x + button.w &&
+                              input->mouseY >= button.y && input->mouseY < button.y + button.h;
+        if (onButton && input->mouseButtons[SDL_BUTTON_LEFT]) {
+            gameData->exitRequested = true;
+        } else if (input->quit) {
+            gameData->exitRequested = true;
+        }
+        SDL_RenderClear(renderer);
+        dispReplayButton(renderer, gameData->replayButton, &button);
+        dispFinalDrawCount(renderer, &gameData->drawsCountText);
+        SDL_RenderPresent(renderer);
+        SDL_Delay(kReplayFrameDelayMs);
+    }
+    // The menu must see the button as released, even if it is still held.
+    input->mouseButtons[SDL_BUTTON_LEFT] = false;
+}

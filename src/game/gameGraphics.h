@@ -1,0 +1,32 @@
+// Every graphic one game owns: font, faces, back, messages, the draws counter, the replay button.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "game/gameData.h"
+
+constexpr const char* kFontPath = "fonts/arial.ttf";
+constexpr int kGameFontSize = 20;
+constexpr const char* kCardFacePathFormat = "textures/%u.png";
+constexpr const char* kCardBackPath = "textures/back.png";
+constexpr const char* kReplayButtonPath = "textures/btnReplay.png";
+constexpr const char* kDrawsCountFormat = "Pioches effectuees: %u";
+
+void initializeSDL_Textures(GameData* gameData);
+void loadGraphicsMain(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
+                      std::uint32_t pairsCount);
+void loadCardsFacesTextures(std::FILE* logFile, SDL_Renderer* renderer, SDL_Texture*** cardFaces,
+                            std::uint32_t count);
+void loadTextsTextures(std::FILE* logFile, SDL_Renderer* renderer, MessageTexts texts);
+void loadSingleTextTexture(std::FILE* logFile, SDL_Renderer* renderer, ComboTexture* target,
+                           const char* text, TTF_Font* font, SDL_Color colour);
+void computeTriesNumber(SDL_Renderer* renderer, ComboTexture* target, std::uint32_t drawsCount,
+                        TTF_Font* font);
+void freeAllGraphics(GameData* gameData, std::uint32_t pairsCount);
+void freeCardsFaces(GameData* gameData, std::uint32_t count);
+void freeCardsFacesArray(GameData* gameData);
+void freeTextToDisplay(MessageTexts texts);

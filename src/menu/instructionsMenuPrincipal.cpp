@@ -1,0 +1,124 @@
+#include "menu/instructionsMenuPrincipal.h"
+
+#include "game/gameContext.h"
+
+namespace {
+
+constexpr SDL_Color kMenuBackground{0, 127, 14, 255};
+
+}  // namespace
+
+void mainMenuContext(std::FILE* logFile, SDL_Renderer* renderer) {
+    InputState input;
+    MenuScreen menu{};  // every slot empty until its load succeeds
+    initializeMainMenuGraphics(logFile, renderer, &menu);
+    inputInitialisation(&input);
+    mainMenuMainLoop(logFile, renderer, &input, &menu, false);
+    freeMainMenuRessources(&menu);
+}
+
+void mainMenuMainLoop(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+                      MenuScreen* menu, bool exitRequested) {
+    while (!exitRequested) {
+        mainMenuIteration(logFile, renderer, input, menu, &exitRequested);
+    }
+}
+
+void mainMenuIteration(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+                       MenuScreen* menu, bool* exitRequested) {
+    updateEvents(input);
+    updateInterface(logFile, renderer, input, menu);
+    // Tested before any new event is pumped, so Escape or a close during a game ends us too.
+    exitMenu(input, exitRequested);
+    drawEverything(renderer, menu);
+}
+
+void updateInterface(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+                     MenuScreen* menu) {
+    updateVignettesAnimation(menu);
+    pollButtons(logFile, renderer, input, menu);
+}
+
+void pollButtons(std::FILE* logFile, SDL_Renderer* renderer, InputState* input, MenuScreen* menu) {
+    checkButtonClick(logFile, renderer, input, &menu->easyButton, menu->easyButtonPosition,
+                     kEasyPairs);
+    checkButtonClick(logFile, renderer, input, &menu->averageButton, menu->averageButtonPosition,
+                     kAveragePairs);
+    checkButtonClick(logFile, renderer, input, &menu->hardButton, menu->hardButtonPosition,
+                     kHardPairs);
+}
+
+void checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+                      const ComboTexture* button, SDL_Point centre, std::int32_t pairsCount) {
+    // A held button counts, not only a fresh press: moving onto a button while holding starts it.
+    if (!input->mouseButtons[SDL_BUTTON_LEFT]) {
+        return;
+    }
+    const std::int32_t halfWidth = button->w / 2;
+    const std::int32_t halfHeight = button->h / 2;
+    const bool inside = centre.x - halfWidth <= input->mouseX &&
+                        input->mouseX < centre.x + halfWidth &&
+                        centre.y - halfHeight <= input->mouseY &&
+                        input->mouseY < centre.y + halfHeight;
+    if (inside) {
+        gameCustomized(logFile, renderer, input, pairsCount);
+    }
+}
+
+void exitMenu(const InputState* input, bool* exitRequested) {
+    if (input->escapeKey || input->quit) {
+        *exitRequested = true;
+    }
+}
+
+void drawEverything(SDL_Renderer* renderer, MenuScreen* menu) {
+    if (!hasTimeElapsed(&menu->drawDelay, kMenuFramePeriodMs)) {
+        return;
+    }
+    // Set on every frame: a game in between leaves its own colour behind.
+    SDL_SetRenderDrawColor(renderer, kMenuBackground.r, kMenuBackground.g, kMenuBackground.b,
+                           kMenuBackground.a);
+    SDL_RenderClear(renderer);
+    drawTitle(renderer, menu);
+    drawSkillButtons(renderer, menu);
+    drawVignettes(renderer, menu);
+    SDL_RenderPresent(renderer);
+    joinTimePoints(&menu->drawDelay);
+}
+
+void drawTitle(SDL_Renderer* renderer, MenuScreen* menu) {
+    if (menu->title.texture != nullptr) {
+        drawComboToCenter(renderer, &menu->title, &menu->titlePosition, &menu->drawRect);
+    }
+}
+
+void drawSkillButtons(SDL_Renderer* renderer, MenuScreen* menu) {
+    drawComboToCenter(renderer, &menu->easyButton, &menu->easyButtonPosition, &menu->drawRect);
+    drawComboToCenter(renderer, &menu->averageButton, &menu->averageButtonPosition,
+                      &menu->drawRect);
+    drawComboToCenter(renderer, &menu->hardButton, &menu->hardButtonPosition, &menu->drawRect);
+}
+
+void drawVignettes(SDL_Renderer* renderer, MenuScreen* menu) {
+    for (std::size_t i = 0; i < kVignetteCount; ++i) {
+        drawSingleVignette(renderer, &menu->vignettes[i], &menu->vignetteFaces[i],
+                           &menu->vignetteBack, &menu->drawRect);
+    }
+}
+
+void drawSingleVignette(SDL_Renderer* renderer, const VignetteData* vignette,
+                        const ComboTexture* face, const ComboTexture* back,
+                        SDL_Rect* destination) {
+    // Without its face a vignette never shows, whichever side is up.
+    if (face->texture == nullptr) {
+        return;
+    }
+    const ComboTexture* image = vignette->side == VignetteSide::SIDE_RECTO ? face : back;
+    destination->x = vignette->x - vignette->width / 2;
+    destination->y = vignette->y - image->h / 2;
+    destination->w = vignette->width;
+    destination->h = image->h;
+    if (image->texture != nullptr) {
+        SDL_RenderCopy(renderer, image->texture, nullptr, destination);
+    }
+}

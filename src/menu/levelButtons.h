@@ -1,0 +1,78 @@
+// The title screen's record: title, difficulty buttons, the four decorative cards (vignettes)
+// and their flip animation.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "shell/loadSDL2.h"
+#include "shell/timer.h"
+
+enum class VignetteSequence : std::uint32_t {
+    VIGNETTE_SHOWN = 0,      // face up, at rest
+    VIGNETTE_HIDING = 1,     // turning to the back
+    VIGNETTE_HIDDEN = 2,     // back up, at rest
+    VIGNETTE_REVEALING = 3,  // turning to the face
+};
+
+enum class VignetteSide : std::uint32_t {
+    SIDE_RECTO = 0,  // the face
+    SIDE_VERSO = 1,  // the back
+};
+
+struct VignetteData {
+    std::int32_t x;  // centre
+    std::int32_t y;
+    VignetteSequence sequence;
+    VignetteSide side;
+    std::int32_t width;  // drawn width; the height is always the image's own
+};
+
+constexpr std::size_t kVignetteCount = 4;
+constexpr std::int32_t kVignetteFullWidth = 64;
+constexpr std::uint32_t kAnimationStepMs = 10;
+
+struct MenuScreen {
+    ComboTexture title;
+    SDL_Point titlePosition;
+    ComboTexture easyButton;
+    ComboTexture averageButton;
+    ComboTexture hardButton;
+    SDL_Point easyButtonPosition;
+    SDL_Point averageButtonPosition;
+    SDL_Point hardButtonPosition;
+    std::array<ComboTexture, kVignetteCount> vignetteFaces;
+    ComboTexture vignetteBack;
+    std::uint32_t currentVignette;  // the one vignette that the animation moves
+    std::array<VignetteData, kVignetteCount> vignettes;
+    DelayStruct animationDelay;
+    DelayStruct drawDelay;
+    SDL_Rect drawRect;  // scratch destination of every draw
+};
+
+// Set-up and release
+void initializeMainMenuGraphics(std::FILE* logFile, SDL_Renderer* renderer, MenuScreen* menu);
+void initializeMainMenuButtons(std::FILE* logFile, SDL_Renderer* renderer, MenuScreen* menu);
+void initializeMainMenuTitle(std::FILE* logFile, SDL_Renderer* renderer, MenuScreen* menu);
+void initializeMainMenuVignettesTextures(std::FILE* logFile, SDL_Renderer* renderer,
+                                         MenuScreen* menu);
+void initializeVignetteData(VignetteData* vignette, std::int32_t x, std::int32_t y);
+void initializeButtonsPositions(MenuScreen* menu);
+void freeMainMenuRessources(MenuScreen* menu);
+void freeMainMenuButtons(MenuScreen* menu);
+void freeMainMenuVignettes(MenuScreen* menu);
+
+// Animation
+void updateVignettesAnimation(MenuScreen* menu);
+void startHidingSequence(MenuScreen* menu);
+void startRevealSequence(MenuScreen* menu);
+void hideCurrentVignette(MenuScreen* menu);
+void showCurrentVignette(MenuScreen* menu);
+void changeSideToVersoIfAny(std::int32_t width, VignetteSide* side);
+void changeSideToRectoIfAny(std::int32_t width, VignetteSide* side);
+void updateIfHidingFinished(VignetteData* vignette, std::uint32_t* currentVignette);
+void updateIfRevealFinished(VignetteData* vignette, std::uint32_t* currentVignette);
+void gotoNextVignette(std::uint32_t* currentVignette);

@@ -1,0 +1,9 @@
+// SDL's header renames main to SDL_main where a platform needs its own entry glue.
+#include <SDL.h>
+
+#include "shell/initialize.h"
+
+int main(int /*argc*/, char* /*argv*/[]) {
+    runGame();
+    return 0;
+}

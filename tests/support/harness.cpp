@@ -1,0 +1,221 @@
+#include "harness.h"
+
+#include <SDL_ttf.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace tavrin_test {
+
+std::string sourcePath(const std::string& relative) {
+    return std::string(TAVRIN_SOURCE_DIR) + "/" + relative;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tavrin-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void stageDataFiles(const std::string& dir, std::initializer_list<std::string> relativePaths) {
+    for (const std::string& relative : relativePaths) {
+        const fs::path target = fs::path(dir) / relative;
+        fs::create_directories(target.parent_path());
+        fs::copy_file(sourcePath(relative), target, fs::copy_options::overwrite_existing);
+    }
+}
+
+void stageAllDataFiles(const std::string& dir) {
+    for (int i = 0; i <= 62; ++i) {
+        stageDataFiles(dir, {"textures/" + std::to_string(i) + ".png"});
+    }
+    stageDataFiles(dir, {"textures/back.png", "textures/btnEasy.png", "textures/btnAverage.png",
+                         "textures/btnHard.png", "textures/btnReplay.png", "fonts/arial.ttf"});
+}
+
+void HeadlessTest::SetUp() {
+    dataHome_ = new TempDir();
+    setenv("XDG_DATA_HOME", dataHome_->path().c_str(), 1);
+    workDir_ = new TempDir();
+    previousDir_ = fs::current_path().string();
+    fs::current_path(workDir_->path());
+
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    logPath_ = dataHome_->path() + "/test-log.txt";
+    log_ = std::fopen(logPath_.c_str(), "w+");
+    ASSERT_NE(log_, nullptr);
+
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 740, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+}
+
+void HeadlessTest::TearDown() {
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_ != nullptr) {
+        SDL_FreeSurface(surface_);
+    }
+    if (log_ != nullptr) {
+        std::fclose(log_);
+    }
+    TTF_Quit();
+    SDL_Quit();
+    if (!previousDir_.empty()) {
+        fs::current_path(previousDir_);
+    }
+    delete workDir_;
+    delete dataHome_;
+}
+
+std::string HeadlessTest::logText() {
+    std::fflush(log_);
+    return readFile(logPath_);
+}
+
+SDL_Color HeadlessTest::pixel(int x, int y) {
+    Uint32 value = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &value, 4) != 0) {
+        ADD_FAILURE() << "could not read pixel: " << SDL_GetError();
+    }
+    return SDL_Color{static_cast<Uint8>(value >> 16), static_cast<Uint8>(value >> 8),
+                     static_cast<Uint8>(value), static_cast<Uint8>(value >> 24)};
+}
+
+void HeadlessTest::pushMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
+void HeadlessTest::pushButton(Uint8 button, bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void HeadlessTest::pushKey(SDL_Keycode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+}
+
+void HeadlessTest::pushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+bool sameColour(SDL_Color a, SDL_Color b, int tolerance) {
+    auto near = [tolerance](int x, int y) { return std::abs(x - y) <= tolerance; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+}
+
+ProgramRun runProgram(const std::string& cwd, const std::map<std::string, std::string>& env,
+                      int termAfterMs, int timeoutMs) {
+    ProgramRun run;
+    int out[2];
+    if (pipe(out) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return run;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        if (chdir(cwd.c_str()) != 0) {
+            _exit(127);
+        }
+        for (const auto& [name, value] : env) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        execl(TAVRIN_BINARY, TAVRIN_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    bool termSent = false;
+    int status = 0;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+            run.standardOutput.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            break;
+        }
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        if (termAfterMs >= 0 && !termSent && elapsed >= termAfterMs) {
+            kill(pid, SIGTERM);
+            termSent = true;
+        }
+        if (elapsed >= timeoutMs) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            close(out[0]);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+        run.standardOutput.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    run.exited = WIFEXITED(status);
+    run.exitStatus = run.exited ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace tavrin_test

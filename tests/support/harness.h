@@ -1,0 +1,91 @@
+// Shared test support: a headless SDL session in a scratch working directory, a 1080 x 740
+// software canvas whose pixels can be read back, input injection, and running the built program.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <string>
+
+namespace tavrin_test {
+
+// Path of a file in the source tree (data files, fixtures).
+std::string sourcePath(const std::string& relative);
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+
+// A directory removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Copies data files from the source tree into dir, keeping their relative paths.
+void stageDataFiles(const std::string& dir, std::initializer_list<std::string> relativePaths);
+// Every file the program reads: the 63 faces, back, four buttons and the font.
+void stageAllDataFiles(const std::string& dir);
+
+// SDL (video) and SDL_ttf started on the dummy driver, a fresh XDG_DATA_HOME, the working
+// directory moved into an empty scratch directory, a log stream in it, and a software canvas.
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void stage(std::initializer_list<std::string> relativePaths) {
+        stageDataFiles(workDir_->path(), relativePaths);
+    }
+    void stageAll() { stageAllDataFiles(workDir_->path()); }
+    const std::string& workDir() const { return workDir_->path(); }
+
+    // What the code under test has written to the log so far.
+    std::string logText();
+    // The canvas pixel at (x, y), read through the renderer so that pending draws land first.
+    SDL_Color pixel(int x, int y);
+
+    void pushMotion(int x, int y);
+    void pushButton(Uint8 button, bool down, int x = 0, int y = 0);
+    void pushKey(SDL_Keycode key, bool down);
+    void pushQuit();
+
+    std::FILE* log_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+
+private:
+    TempDir* workDir_ = nullptr;
+    TempDir* dataHome_ = nullptr;
+    std::string previousDir_;
+    std::string logPath_;
+};
+
+bool sameColour(SDL_Color a, SDL_Color b, int tolerance = 0);
+constexpr SDL_Color kGreen{0, 127, 14, 255};
+
+// Runs the built program in cwd with extra environment variables; after termAfterMs (if >= 0)
+// sends SIGTERM, which SDL turns into a close request. Kills it after timeoutMs.
+struct ProgramRun {
+    bool exited = false;  // ended on its own, not by a signal or the time-out
+    int exitStatus = -1;
+    std::string standardOutput;
+};
+ProgramRun runProgram(const std::string& cwd, const std::map<std::string, std::string>& env,
+                      int termAfterMs, int timeoutMs);
+
+}  // namespace tavrin_test
+
+// Pretty names for colours in failure messages.
+inline std::ostream& operator<<(std::ostream& out, const SDL_Color& c) {
+    return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a)
+               << ")";
+}

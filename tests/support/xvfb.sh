@@ -1,0 +1,76 @@
+# Sourced by the real-window tests: a private X server, the built program in it, screenshots.
+# Needs Xvfb, xdotool, xdpyinfo and ImageMagick's import/convert.
+
+IM_CONVERT=/usr/bin/convert   # a stand-in convert may shadow ImageMagick's on PATH
+IM_IMPORT=/usr/bin/import
+
+# Starts Xvfb on the first free display from 90 up and exports DISPLAY.
+start_xvfb() {
+  local n
+  for n in $(seq 90 160); do
+    [[ -e /tmp/.X${n}-lock || -e /tmp/.X11-unix/X${n} ]] && continue
+    # -noreset: without it the server resets when its last client leaves and refuses the next
+    # connection for a moment.
+    Xvfb ":${n}" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+      if DISPLAY=":${n}" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":${n}"
+        return 0
+      fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+stop_xvfb() {
+  [[ -n "${XVFB_PID:-}" ]] && { kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; }
+  XVFB_PID=
+}
+
+# Waits until a window whose title starts with this (ASCII) text is mapped; prints its id.
+wait_for_window() {
+  local title=$1 i id
+  for i in $(seq 1 200); do
+    id=$(xdotool search --onlyvisible --name "^${title}" 2>/dev/null | head -n 1)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+# Window-relative geometry: sets WIN_X and WIN_Y (the top-left of the client area on screen).
+window_origin() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  WIN_X=$X
+  WIN_Y=$Y
+}
+
+screenshot() { "$IM_IMPORT" -window root "$1"; }
+
+# Prints "r,g,b" of the pixel at screen (x, y) of a screenshot.
+pixel_at() {
+  "$IM_CONVERT" "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Moves the pointer to window-relative (x, y) and holds the left button 80 ms: a press and a
+# release drained in one turn of the game's loop would not count as a click.
+click_at() {
+  xdotool mousemove "$((WIN_X + $1))" "$((WIN_Y + $2))"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.08
+  xdotool mouseup 1
+  sleep 0.1
+}
+
+press_key() {
+  xdotool keydown "$1"
+  sleep 0.08
+  xdotool keyup "$1"
+}

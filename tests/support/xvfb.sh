@@ -4,27 +4,26 @@
 IM_CONVERT=/usr/bin/convert   # a stand-in convert may shadow ImageMagick's on PATH
 IM_IMPORT=/usr/bin/import
 
-# Starts Xvfb on the first free display from 90 up and exports DISPLAY.
+# Starts a private Xvfb and exports DISPLAY. The server picks a free display number itself
+# (-displayfd), so tests running side by side never share or fight over one.
 start_xvfb() {
-  local n
-  for n in $(seq 90 160); do
-    [[ -e /tmp/.X${n}-lock || -e /tmp/.X11-unix/X${n} ]] && continue
-    # -noreset: without it the server resets when its last client leaves and refuses the next
-    # connection for a moment.
-    Xvfb ":${n}" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-      if DISPLAY=":${n}" xdpyinfo >/dev/null 2>&1; then
-        export DISPLAY=":${n}"
-        return 0
-      fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null
+  local fifo_dir display i
+  fifo_dir=$(mktemp -d)
+  mkfifo "$fifo_dir/display"
+  # -noreset: without it the server resets when its last client leaves and refuses the next
+  # connection for a moment.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$fifo_dir/display" \
+    >/dev/null 2>&1 &
+  XVFB_PID=$!
+  display=$(timeout 10 head -n 1 "$fifo_dir/display" || true)
+  rm -rf "$fifo_dir"
+  [[ -n "$display" ]] || { echo "could not start Xvfb" >&2; return 1; }
+  export DISPLAY=":${display}"
+  for i in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.05
   done
-  echo "could not start Xvfb" >&2
+  echo "Xvfb on $DISPLAY does not answer" >&2
   return 1
 }
 

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix: layout, launcher, desktop entry, AppStream data, icons.
+# Usage: install_tree_test.sh CMAKE_COMMAND BINARY_DIR SOURCE_DIR
+set -euo pipefail
+cmake_command=$1
+binary_dir=$2
+source_dir=$3
+app_id=io.github.brindlecot.Tavrin
+convert=/usr/bin/convert   # a stand-in convert may shadow ImageMagick's on PATH
+identify=/usr/bin/identify
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A /usr layout under a scratch root, as appstreamcli validate-tree expects.
+prefix=$root/usr
+"$cmake_command" --install "$binary_dir" --prefix "$prefix" >/dev/null
+share=$prefix/share
+
+# The real binary is off PATH; bin/tavrin is the launcher.
+[[ -x $prefix/libexec/tavrin/tavrin ]] || fail "no libexec/tavrin/tavrin"
+head -c 4 "$prefix/libexec/tavrin/tavrin" | grep -q ELF || fail "libexec/tavrin/tavrin is not the program"
+[[ -x $prefix/bin/tavrin ]] || fail "no executable bin/tavrin"
+[[ $(head -n 1 "$prefix/bin/tavrin") == "#!/bin/sh" ]] || fail "bin/tavrin is not a sh script"
+sh -n "$prefix/bin/tavrin" || fail "bin/tavrin does not parse"
+
+# Every data file, licences included, byte for byte.
+for d in textures fonts; do
+  diff -r "$source_dir/$d" "$share/tavrin/$d" || fail "installed $d/ differs from the source"
+done
+for f in textures/LICENSE fonts/LICENSE; do
+  [[ -s $share/tavrin/$f ]] || fail "no $f installed"
+done
+
+desktop=$share/applications/$app_id.desktop
+[[ -f $desktop ]] || fail "no desktop entry at $desktop"
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+[[ -z $out ]] || fail "desktop-file-validate warns: $out"
+
+# validate-tree also checks that the launchable desktop entry is installed beside the metainfo.
+[[ -f $share/metainfo/$app_id.metainfo.xml ]] || fail "no metainfo file"
+appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
+
+key() { sed -n "s/^$1=//p" "$desktop"; }
+[[ $(key Name) == Tavrin ]] || fail "Name is '$(key Name)'"
+[[ $(key Comment) == "Jeu de mémoire" ]] || fail "Comment is '$(key Comment)'"
+[[ $(key Categories) == "Game;BoardGame;" ]] || fail "Categories is '$(key Categories)'"
+[[ $(key Terminal) == false ]] || fail "Terminal is '$(key Terminal)'"
+# Exec and the metainfo's binary must be commands in bin/. SDL names the window class after the
+# executable, and StartupWMClass must match it.
+[[ -x $prefix/bin/$(key Exec) ]] || fail "Exec=$(key Exec) is not installed in bin/"
+binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$share/metainfo/$app_id.metainfo.xml")
+[[ -n $binary && -x $prefix/bin/$binary ]] || fail "provided binary '$binary' is not in bin/"
+[[ $(key StartupWMClass) == tavrin ]] || fail "StartupWMClass is '$(key StartupWMClass)'"
+
+# The icon named by the entry, at each size, is picture 5.
+icon=$(key Icon)
+[[ $icon == "$app_id" ]] || fail "Icon=$icon, not the application id"
+picture=$source_dir/textures/5.png
+for size in 32 48 64 128; do
+  png=$share/icons/hicolor/${size}x${size}/apps/$icon.png
+  [[ -f $png ]] || fail "no ${size}x${size} icon"
+  got=$("$identify" -format '%wx%h' "$png")
+  [[ $got == "${size}x${size}" ]] || fail "the ${size}x${size} icon is $got"
+  if [[ $size == 64 ]]; then
+    cmp -s "$png" "$picture" || fail "the 64x64 icon is not textures/5.png"
+  else
+    # Loose: another ImageMagick may round differently, but a stale or wrong picture is far off.
+    rmse=$("$convert" "$picture" -filter Lanczos -resize "${size}x${size}" "$png" \
+             -alpha on -compose src -metric RMSE -compare -format '%[distortion]' info: 2>&1)
+    awk -v d="$rmse" 'BEGIN { exit !(d < 0.02) }' || fail "the ${size}x${size} icon is not picture 5 (RMSE $rmse)"
+  fi
+done
+echo "install tree: layout, launcher, desktop entry, AppStream data and icons as expected"

@@ -1,0 +1,205 @@
+// A game's set-up and one of its frames, each measured beside the bare SDL calls that do the same
+// drawing and loading work, in the same run; the report ends with the ratios.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/allocMeltCardsData.h"
+#include "game/displayCards.h"
+#include "game/gameContext.h"
+#include "game/initGlobalGameData.h"
+
+namespace {
+
+constexpr std::int32_t kPairs = 63;
+
+struct Canvas {
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    std::FILE* log;
+    Canvas() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 740, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_SetRenderDrawColor(renderer, 0, 127, 14, 255);
+        log = std::tmpfile();
+    }
+    ~Canvas() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        std::fclose(log);
+    }
+};
+
+const std::array<const char*, 5> kTexts{
+    "He non, Dommage...", "Bien jou\xc3\xa9 !", "Vous avez tout trouv\xc3\xa9, bien jou\xc3\xa9",
+    "Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes",
+    "Pioches effectuees: 0"};
+
+std::vector<std::string> imagePaths() {
+    std::vector<std::string> paths;
+    for (int i = 0; i < kPairs; ++i) {
+        paths.push_back("textures/" + std::to_string(i) + ".png");
+    }
+    paths.push_back("textures/back.png");
+    paths.push_back("textures/btnReplay.png");
+    return paths;
+}
+
+// The same files and texts as a game of 63 pairs, loaded and released with bare SDL calls.
+void BM_BareSdlSetUp(benchmark::State& state) {
+    Canvas canvas;
+    const std::vector<std::string> paths = imagePaths();
+    for (auto _ : state) {
+        std::vector<SDL_Texture*> textures;
+        for (const std::string& path : paths) {
+            SDL_Surface* image = IMG_Load(path.c_str());
+            textures.push_back(SDL_CreateTextureFromSurface(canvas.renderer, image));
+            SDL_FreeSurface(image);
+        }
+        TTF_Font* font = TTF_OpenFont("fonts/arial.ttf", 20);
+        TTF_Font* messageFont = TTF_OpenFont("fonts/arial.ttf", 20);
+        for (const char* text : kTexts) {
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(messageFont, text, {255, 255, 255, 255});
+            textures.push_back(SDL_CreateTextureFromSurface(canvas.renderer, surface));
+            SDL_FreeSurface(surface);
+        }
+        TTF_CloseFont(messageFont);
+        TTF_CloseFont(font);
+        for (SDL_Texture* texture : textures) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+}
+
+void BM_GameSetUp(benchmark::State& state) {
+    Canvas canvas;
+    for (auto _ : state) {
+        GameData game{};
+        initializeEverything(canvas.log, canvas.renderer, &game, kPairs);
+        freeEverything(&game);
+    }
+}
+
+// One board frame with bare SDL: clear, 126 cards, two text lines and the counter, present.
+void BM_BareSdlFrame(benchmark::State& state) {
+    Canvas canvas;
+    SDL_Surface* image = IMG_Load("textures/back.png");
+    SDL_Texture* card = SDL_CreateTextureFromSurface(canvas.renderer, image);
+    SDL_FreeSurface(image);
+    TTF_Font* font = TTF_OpenFont("fonts/arial.ttf", 20);
+    SDL_Surface* textSurface = TTF_RenderUTF8_Blended(font, kTexts[3], {255, 255, 255, 255});
+    SDL_Texture* text = SDL_CreateTextureFromSurface(canvas.renderer, textSurface);
+    SDL_Rect textRect{64, 672, textSurface->w, textSurface->h};
+    SDL_FreeSurface(textSurface);
+    for (auto _ : state) {
+        SDL_RenderClear(canvas.renderer);
+        SDL_Rect rect{0, 0, 64, 64};
+        for (int row = 0; row < 9; ++row) {
+            for (int column = 0; column < 14; ++column) {
+                rect.x = 64 + 68 * column;
+                rect.y = 64 + 68 * row;
+                SDL_RenderCopy(canvas.renderer, card, nullptr, &rect);
+            }
+        }
+        for (int line = 0; line < 3; ++line) {
+            SDL_RenderCopy(canvas.renderer, text, nullptr, &textRect);
+        }
+        SDL_RenderPresent(canvas.renderer);
+    }
+    SDL_DestroyTexture(text);
+    SDL_DestroyTexture(card);
+    TTF_CloseFont(font);
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    Canvas canvas;
+    GameData game{};
+    initializeEverything(canvas.log, canvas.renderer, &game, kPairs);
+    game.cards.firstCardIndex = 0;
+    game.cards.secondCardIndex = 1;
+    game.cards.messageKind = MessageKind::MESSAGE_WHAT_A_PITY;
+    for (auto _ : state) {
+        game.renderDelay.previousTicks = SDL_GetTicks64() - kFramePeriodMs;  // always due
+        displayEverythingInScreen(canvas.renderer, &game);
+    }
+    freeEverything(&game);
+}
+
+void BM_Deal(benchmark::State& state) {
+    for (auto _ : state) {
+        CardsData cards{};
+        distributeIndexInCardArray(&cards, kPairs);
+        benchmark::DoNotOptimize(cards.cardValues[0]);
+        freeMemoryAllocations(&cards);
+    }
+}
+
+void BM_HitTest(benchmark::State& state) {
+    Canvas canvas;
+    GameData game{};
+    initializeEverything(canvas.log, canvas.renderer, &game, kPairs);
+    InputState input{};
+    inputInitialisation(&input);
+    input.mouseX = 948 + 63;  // the last card: the walk's longest path
+    input.mouseY = 608 + 63;
+    for (auto _ : state) {
+        determineSelectedCardIndex(&input, &game, 0);
+        benchmark::DoNotOptimize(game.cards.firstCardIndex);
+    }
+    freeEverything(&game);
+}
+
+BENCHMARK(BM_BareSdlSetUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSetUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Deal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTest)->Unit(benchmark::kNanosecond);
+
+// Prints the usual table, then each game measure as a ratio of its bare SDL floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        ratio("game set-up (63 pairs)", "BM_GameSetUp", "BM_BareSdlSetUp");
+        ratio("game frame (63 pairs)", "BM_GameFrame", "BM_BareSdlFrame");
+    }
+
+private:
+    void ratio(const char* what, const std::string& game, const std::string& bare) {
+        if (times_.count(game) != 0 && times_.count(bare) != 0 && times_[bare] > 0) {
+            std::printf("ratio %s vs bare SDL: %.2fx\n", what, times_[game] / times_[bare]);
+        }
+    }
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (chdir(TAVRIN_SOURCE_DIR) != 0 || SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "cannot set up: %s\n", SDL_GetError());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    TTF_Quit();
+    SDL_Quit();
+    return 0;
+}

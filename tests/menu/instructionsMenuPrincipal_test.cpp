@@ -1,0 +1,328 @@
+// The title screen's loop: which difficulty a press starts, when the menu ends, what a frame shows.
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness.h"
+#include "menu/instructionsMenuPrincipal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr SDL_Color kRed{255, 0, 0, 255};
+constexpr SDL_Color kBlue{0, 0, 255, 255};
+constexpr SDL_Color kYellow{255, 255, 0, 255};
+constexpr SDL_Color kMagenta{255, 0, 255, 255};
+constexpr SDL_Color kBlack{0, 0, 0, 255};
+
+// With no face files staged, a game logs one failure per face it tries: faces 0..pairs-1.
+std::string faceFailure(int face) {
+    return "following texture path: textures/" + std::to_string(face) + ".png ,";
+}
+
+int count(const std::string& text, const std::string& part) {
+    int found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++found;
+    }
+    return found;
+}
+
+// Sends an event over and over from another thread, starting only once the menu has drained
+// the queue, so that it reaches the game the menu starts rather than the menu itself.
+class EventsDuringGame {
+public:
+    explicit EventsDuringGame(SDL_Event event) : event_(event) {
+        SDL_Event marker{};
+        marker.type = SDL_USEREVENT;
+        SDL_PushEvent(&marker);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~EventsDuringGame() {
+        stop_ = true;
+        thread_.join();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    EventsDuringGame(const EventsDuringGame&) = delete;
+    EventsDuringGame& operator=(const EventsDuringGame&) = delete;
+
+    static SDL_Event quit() {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        return event;
+    }
+    static SDL_Event escape() {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        return event;
+    }
+
+private:
+    void run() {
+        SDL_Event peeked;
+        while (!stop_ &&
+               SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT) > 0) {
+            std::this_thread::sleep_for(1ms);
+        }
+        std::this_thread::sleep_for(20ms);  // the rest of the menu's drain
+        while (!stop_) {
+            SDL_Event event = event_;
+            SDL_PushEvent(&event);
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    SDL_Event event_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class MenuLoopTest : public tavrin_test::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        initializeButtonsPositions(&menu_);
+        menu_.titlePosition = {540, 64};
+        const SDL_Point centres[4] = {{128, 128}, {952, 128}, {128, 612}, {952, 612}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            initializeVignetteData(&menu_.vignettes[i], centres[i].x, centres[i].y);
+        }
+        menu_.currentVignette = 1;
+        initDelayStruct(&menu_.animationDelay);
+        initDelayStruct(&menu_.drawDelay);
+        inputInitialisation(&input_);
+    }
+    void TearDown() override {
+        for (SDL_Texture* texture : owned_) {
+            SDL_DestroyTexture(texture);
+        }
+        HeadlessTest::TearDown();
+    }
+
+    ComboTexture solid(int w, int h, SDL_Color colour) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(surface, nullptr,
+                     SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        EXPECT_NE(texture, nullptr) << SDL_GetError();
+        owned_.push_back(texture);
+        return {texture, w, h};
+    }
+
+    // Log written since `from` characters.
+    std::string logSince(std::size_t from) { return logText().substr(from); }
+
+    void expectCanvas(int x, int y, SDL_Color expected) {
+        const SDL_Color actual = pixel(x, y);
+        EXPECT_TRUE(tavrin_test::sameColour(actual, expected))
+            << "at (" << x << ", " << y << "): " << actual << " instead of " << expected;
+    }
+
+    void drawFrameNow() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        menu_.drawDelay.previousTicks = SDL_GetTicks64() - 16;
+        drawEverything(renderer_, &menu_);
+    }
+
+    MenuScreen menu_{};
+    InputState input_{};
+    std::vector<SDL_Texture*> owned_;
+};
+
+TEST_F(MenuLoopTest, ButtonAreaIsHalfOpenAroundItsCentre) {
+    struct Probe {
+        int w, h;  // button size; the 201-wide one has no texture, only a size
+        int x, y;
+        bool starts;
+    };
+    const Probe probes[] = {
+        {200, 80, 440, 292, true},  {200, 80, 639, 292, true},  {200, 80, 439, 292, false},
+        {200, 80, 640, 292, false}, {200, 80, 540, 252, true},  {200, 80, 540, 331, true},
+        {200, 80, 540, 251, false}, {200, 80, 540, 332, false}, {201, 75, 440, 292, true},
+        {201, 75, 639, 292, true},  {201, 75, 640, 292, false}, {201, 75, 439, 292, false},
+        {201, 75, 540, 255, true},  {201, 75, 540, 328, true},  {201, 75, 540, 329, false},
+        {0, 0, 540, 292, false},
+    };
+    const ComboTexture textured = solid(200, 80, kRed);
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h) + " at (" +
+                     std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        const ComboTexture button{p.w == 200 ? textured.texture : nullptr, p.w, p.h};
+        inputInitialisation(&input_);
+        input_.mouseX = p.x;
+        input_.mouseY = p.y;
+        input_.mouseButtons[SDL_BUTTON_LEFT] = true;
+        pushQuit();  // ends at once a game that starts
+        const std::size_t before = logText().size();
+        checkButtonClick(log_, renderer_, &input_, &button, SDL_Point{540, 292}, 21);
+        EXPECT_EQ(count(logSince(before), faceFailure(0)), p.starts ? 1 : 0);
+    }
+}
+
+TEST_F(MenuLoopTest, OnlyTheLeftButtonPresses) {
+    const ComboTexture button{nullptr, 200, 80};
+    input_.mouseX = 540;
+    input_.mouseY = 292;
+    input_.mouseButtons.fill(true);
+    input_.mouseButtons[SDL_BUTTON_LEFT] = false;
+    pushQuit();
+    checkButtonClick(log_, renderer_, &input_, &button, SDL_Point{540, 292}, 21);
+    EXPECT_EQ(count(logText(), faceFailure(0)), 0);
+}
+
+TEST_F(MenuLoopTest, EachDifficultyStartsItsGameAndTheCloseInItEndsTheMenu) {
+    menu_.easyButton = {nullptr, 200, 80};
+    menu_.averageButton = {nullptr, 200, 80};
+    menu_.hardButton = {nullptr, 200, 80};
+    struct Case {
+        int y;
+        int pairs;
+    };
+    for (const Case& c : {Case{292, 21}, Case{420, 42}, Case{548, 63}}) {
+        SCOPED_TRACE(c.pairs);
+        inputInitialisation(&input_);
+        bool exitRequested = false;
+        const std::size_t before = logText().size();
+        pushMotion(540, c.y);
+        pushButton(SDL_BUTTON_LEFT, true, 540, c.y);
+        {
+            EventsDuringGame closing(EventsDuringGame::quit());
+            mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
+        }
+        const std::string log = logSince(before);
+        EXPECT_EQ(count(log, faceFailure(0)), 1) << "exactly one game";
+        EXPECT_EQ(count(log, faceFailure(c.pairs - 1)), 1) << log;
+        EXPECT_EQ(count(log, faceFailure(c.pairs)), 0) << log;
+        EXPECT_TRUE(input_.quit);
+        EXPECT_TRUE(exitRequested);
+    }
+}
+
+TEST_F(MenuLoopTest, HeldButtonMovedOntoADifficultyStartsItsGame) {
+    menu_.easyButton = {nullptr, 200, 80};
+    menu_.averageButton = {nullptr, 200, 80};
+    bool exitRequested = false;
+    // The press carries the easy button's position, but only motion moves the pointer.
+    pushButton(SDL_BUTTON_LEFT, true, 540, 292);
+    pushMotion(10, 10);
+    {
+        EventsDuringGame closing(EventsDuringGame::quit());
+        mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
+    }
+    EXPECT_EQ(count(logText(), faceFailure(0)), 0);
+    EXPECT_FALSE(exitRequested);
+
+    pushMotion(540, 420);
+    {
+        EventsDuringGame closing(EventsDuringGame::quit());
+        mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
+    }
+    const std::string log = logText();
+    EXPECT_EQ(count(log, faceFailure(0)), 1);
+    EXPECT_EQ(count(log, faceFailure(41)), 1);
+    EXPECT_EQ(count(log, faceFailure(42)), 0);
+    EXPECT_TRUE(exitRequested);
+}
+
+TEST_F(MenuLoopTest, EscapeDuringAGameEndsTheMenuInThatSameIteration) {
+    menu_.easyButton = {nullptr, 200, 80};
+    bool exitRequested = false;
+    pushMotion(540, 292);
+    pushButton(SDL_BUTTON_LEFT, true, 540, 292);
+    {
+        EventsDuringGame leaving(EventsDuringGame::escape());
+        mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
+    }
+    EXPECT_EQ(count(logText(), faceFailure(20)), 1);
+    EXPECT_TRUE(input_.escapeKey);
+    EXPECT_FALSE(input_.quit);
+    EXPECT_TRUE(exitRequested);
+}
+
+TEST_F(MenuLoopTest, MenuEndsOnEscapeOrCloseRequestOnly) {
+    struct Case {
+        bool escape, quit, exits;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true},
+                          Case{false, true, true}, Case{true, true, true}}) {
+        input_.escapeKey = c.escape;
+        input_.quit = c.quit;
+        input_.spaceKey = true;
+        input_.mouseButtons.fill(true);
+        bool exitRequested = false;
+        exitMenu(&input_, &exitRequested);
+        EXPECT_EQ(exitRequested, c.exits) << "escape " << c.escape << ", quit " << c.quit;
+    }
+}
+
+TEST_F(MenuLoopTest, FrameShowsTitleAndButtonsCentredOnGreen) {
+    menu_.title = solid(100, 40, kBlue);         // x 490..589, y 44..83
+    menu_.easyButton = solid(200, 80, kRed);     // x 440..639, y 252..331
+    menu_.averageButton = solid(201, 75, kRed);  // x 440..640, y 383..457
+    drawFrameNow();                              // hard button missing: nothing at 548
+    struct Probe {
+        int x, y;
+        SDL_Color colour;
+    };
+    const SDL_Color g = tavrin_test::kGreen;
+    const Probe probes[] = {
+        {300, 700, g},     {540, 548, g},     {490, 44, kBlue},  {589, 83, kBlue},
+        {489, 64, g},      {590, 64, g},      {540, 43, g},      {540, 84, g},
+        {440, 252, kRed},  {639, 331, kRed},  {439, 292, g},     {640, 292, g},
+        {540, 251, g},     {540, 332, g},     {440, 383, kRed},  {640, 457, kRed},
+        {439, 420, g},     {641, 420, g},     {540, 382, g},     {540, 458, g},
+    };
+    for (const Probe& p : probes) {
+        expectCanvas(p.x, p.y, p.colour);
+    }
+    EXPECT_EQ(menu_.drawDelay.previousTicks, menu_.drawDelay.currentTicks);
+}
+
+TEST_F(MenuLoopTest, NoFrameBeforeSixteenMilliseconds) {
+    menu_.easyButton = solid(200, 80, kRed);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const std::uint64_t previous = SDL_GetTicks64();
+    menu_.drawDelay.previousTicks = previous;
+    drawEverything(renderer_, &menu_);
+    expectCanvas(300, 700, kBlack);
+    expectCanvas(540, 292, kBlack);
+    EXPECT_EQ(menu_.drawDelay.previousTicks, previous);
+}
+
+TEST_F(MenuLoopTest, VignettesShowTheirSideAtTheirWidthAndNeverWithoutAFace) {
+    const ComboTexture face = solid(64, 64, kYellow);
+    menu_.vignetteBack = solid(64, 70, kMagenta);
+    menu_.vignetteFaces[0] = face;
+    menu_.vignetteFaces[2] = face;
+    menu_.vignettes[0].width = 31;  // face up, x 113..143, y 96..159
+    menu_.vignettes[2].side = VignetteSide::SIDE_VERSO;  // back up, y 577..646
+    // Vignettes 1 and 3 have no face: neither side shows.
+    menu_.vignettes[1].side = VignetteSide::SIDE_VERSO;
+    drawFrameNow();
+    struct Probe {
+        int x, y;
+        SDL_Color colour;
+    };
+    const SDL_Color g = tavrin_test::kGreen;
+    const Probe probes[] = {
+        {112, 128, g},        {113, 128, kYellow},  {143, 128, kYellow}, {144, 128, g},
+        {128, 95, g},         {128, 96, kYellow},   {128, 159, kYellow}, {128, 160, g},
+        {96, 577, kMagenta},  {159, 646, kMagenta}, {128, 576, g},       {128, 647, g},
+        {95, 612, g},         {160, 612, g},        {952, 128, g},       {952, 612, g},
+    };
+    for (const Probe& p : probes) {
+        expectCanvas(p.x, p.y, p.colour);
+    }
+}
+
+}  // namespace

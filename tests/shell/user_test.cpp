@@ -1,0 +1,194 @@
+// Input levels drained from SDL's queue: keys, pointer, mouse buttons and the close request.
+#include <array>
+#include <cstring>
+
+#include "harness.h"
+#include "shell/user.h"
+
+namespace {
+
+class UserInputTest : public tavrin_test::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        inputInitialisation(&input_);
+    }
+
+    // A key event whose keycode and scancode disagree, to tell which one is read.
+    static void pushKeyWithScancode(SDL_Keycode sym, SDL_Scancode scancode, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
+
+    InputState input_{};
+};
+
+TEST(InputInitialisationTest, PutsThePointerOffScreenAndReleasesEverything) {
+    InputState input;
+    std::memset(static_cast<void*>(&input), 0x5A, sizeof input);
+    input.spaceKey = input.escapeKey = input.quit = true;
+    input.mouseButtons.fill(true);
+    inputInitialisation(&input);
+    EXPECT_EQ(input.mouseX, -1);
+    EXPECT_EQ(input.mouseY, -1);
+    EXPECT_FALSE(input.spaceKey);
+    EXPECT_FALSE(input.escapeKey);
+    EXPECT_FALSE(input.quit);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_FALSE(input.mouseButtons[i]) << "button " << i;
+    }
+}
+
+TEST_F(UserInputTest, SpaceAndEscapeFollowTheirKeysAndOtherKeysChangeNothing) {
+    pushKey(SDLK_SPACE, true);
+    updateEvents(&input_);
+    EXPECT_TRUE(input_.spaceKey);
+    EXPECT_FALSE(input_.escapeKey);
+
+    pushKey(SDLK_ESCAPE, true);
+    pushKey(SDLK_a, true);
+    pushKey(SDLK_RETURN, false);
+    updateEvents(&input_);
+    EXPECT_TRUE(input_.spaceKey);
+    EXPECT_TRUE(input_.escapeKey);
+
+    pushKey(SDLK_SPACE, false);
+    updateEvents(&input_);
+    EXPECT_FALSE(input_.spaceKey);
+    EXPECT_TRUE(input_.escapeKey);
+
+    pushKey(SDLK_ESCAPE, false);
+    updateEvents(&input_);
+    EXPECT_FALSE(input_.escapeKey);
+    EXPECT_FALSE(input_.quit);
+    EXPECT_EQ(input_.mouseX, -1);
+}
+
+TEST_F(UserInputTest, KeysAreRecognisedByKeycodeNotByScancode) {
+    // 'a' typed on the physical space key of some layout: not the space bar.
+    pushKeyWithScancode(SDLK_a, SDL_SCANCODE_SPACE, true);
+    pushKeyWithScancode(SDLK_q, SDL_SCANCODE_ESCAPE, true);
+    updateEvents(&input_);
+    EXPECT_FALSE(input_.spaceKey);
+    EXPECT_FALSE(input_.escapeKey);
+
+    pushKeyWithScancode(SDLK_SPACE, SDL_SCANCODE_A, true);
+    pushKeyWithScancode(SDLK_ESCAPE, SDL_SCANCODE_Q, true);
+    updateEvents(&input_);
+    EXPECT_TRUE(input_.spaceKey);
+    EXPECT_TRUE(input_.escapeKey);
+}
+
+TEST_F(UserInputTest, CloseRequestStaysSetThroughLaterPumps) {
+    pushQuit();
+    updateEvents(&input_);
+    EXPECT_TRUE(input_.quit);
+
+    pushKey(SDLK_ESCAPE, false);
+    pushButton(SDL_BUTTON_LEFT, false);
+    pushMotion(3, 4);
+    updateEvents(&input_);
+    updateEvents(&input_);
+    EXPECT_TRUE(input_.quit);
+}
+
+TEST_F(UserInputTest, OnlyMotionMovesThePointer) {
+    pushMotion(300, 200);
+    updateEvents(&input_);
+    EXPECT_EQ(input_.mouseX, 300);
+    EXPECT_EQ(input_.mouseY, 200);
+
+    pushButton(SDL_BUTTON_LEFT, true, 10, 20);
+    pushButton(SDL_BUTTON_LEFT, false, 30, 40);
+    updateEvents(&input_);
+    EXPECT_EQ(input_.mouseX, 300);
+    EXPECT_EQ(input_.mouseY, 200);
+
+    pushMotion(0, 739);
+    pushMotion(1079, 5);
+    updateEvents(&input_);
+    EXPECT_EQ(input_.mouseX, 1079);
+    EXPECT_EQ(input_.mouseY, 5);
+}
+
+TEST_F(UserInputTest, EachButtonFlagFollowsItsOwnButton) {
+    for (Uint8 button : {Uint8{0}, Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_MIDDLE},
+                         Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_X2}, Uint8{7}}) {
+        SCOPED_TRACE(static_cast<int>(button));
+        inputInitialisation(&input_);
+        pushButton(button, true);
+        updateEvents(&input_);
+        for (std::size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(input_.mouseButtons[i], i == button) << "flag " << i;
+        }
+        pushButton(button, false);
+        updateEvents(&input_);
+        EXPECT_FALSE(input_.mouseButtons[button]);
+    }
+}
+
+TEST_F(UserInputTest, PressAndReleaseDrainedTogetherLeaveTheButtonReleased) {
+    pushButton(SDL_BUTTON_LEFT, true, 540, 292);
+    pushButton(SDL_BUTTON_LEFT, false, 540, 292);
+    pushKey(SDLK_SPACE, true);
+    pushKey(SDLK_SPACE, false);
+    updateEvents(&input_);
+    EXPECT_FALSE(input_.mouseButtons[SDL_BUTTON_LEFT]);
+    EXPECT_FALSE(input_.spaceKey);
+}
+
+// Guard bytes on both sides of the record show any write past the eight flags.
+struct GuardedInput {
+    std::array<unsigned char, 64> before;
+    InputState input;
+    std::array<unsigned char, 320> after;
+};
+
+TEST_F(UserInputTest, ButtonNumbersPastTheEightFlagsAreIgnored) {
+    GuardedInput guarded;
+    guarded.before.fill(0xC3);
+    guarded.after.fill(0xC3);
+    inputInitialisation(&guarded.input);
+    // A pattern, so that a write landing on a wrong flag shows.
+    guarded.input.mouseButtons = {true, false, true, false, false, true, false, true};
+    const std::array<bool, 8> pattern = guarded.input.mouseButtons;
+
+    for (bool down : {true, false}) {
+        SCOPED_TRACE(down ? "pressed" : "released");
+        for (Uint8 button : {Uint8{8}, Uint8{200}, Uint8{255}}) {
+            pushButton(button, down);
+        }
+        updateEvents(&guarded.input);
+        EXPECT_EQ(guarded.input.mouseButtons, pattern);
+        EXPECT_FALSE(guarded.input.quit);  // the byte right after the flags
+        for (unsigned char byte : guarded.before) {
+            ASSERT_EQ(byte, 0xC3);
+        }
+        for (unsigned char byte : guarded.after) {
+            ASSERT_EQ(byte, 0xC3);
+        }
+    }
+}
+
+TEST_F(UserInputTest, EmptyQueueChangesNothing) {
+    input_.mouseX = 12;
+    input_.mouseY = 34;
+    input_.spaceKey = true;
+    input_.quit = true;
+    input_.mouseButtons[SDL_BUTTON_LEFT] = true;
+    input_.mouseButtons[SDL_BUTTON_RIGHT] = true;
+    updateEvents(&input_);
+    EXPECT_EQ(input_.mouseX, 12);
+    EXPECT_EQ(input_.mouseY, 34);
+    EXPECT_TRUE(input_.spaceKey);
+    EXPECT_FALSE(input_.escapeKey);
+    EXPECT_TRUE(input_.quit);
+    const std::array<bool, 8> expected{false, true, false, true, false, false, false, false};
+    EXPECT_EQ(input_.mouseButtons, expected);
+}
+
+}  // namespace

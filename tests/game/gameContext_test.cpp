@@ -1,0 +1,454 @@
+// Picking a card under the pointer, the turn state machine driven one loop iteration at a time,
+// a whole game won and left, and a game whose deck could not be dealt.
+#include <SDL_ttf.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "game/allocMeltCardsData.h"
+#include "game/gameContext.h"
+#include "game/initGlobalGameData.h"
+#include "harness.h"
+
+namespace {
+
+using tavrin_test::kGreen;
+using tavrin_test::sameColour;
+
+// ---- Picking -------------------------------------------------------------------------------
+
+struct PickCase {
+    std::int32_t pairs;
+    std::int32_t x;
+    std::int32_t y;
+    std::uint32_t expected;
+};
+
+// A board of the given size with nothing removed, for picking alone.
+struct PickingBoard {
+    GameData game{};
+    std::unique_ptr<bool[]> removed;
+    explicit PickingBoard(std::int32_t pairs) : removed(new bool[2 * pairs]()) {
+        game.pairsCount = pairs;
+        game.cards.pairsCount = static_cast<std::uint32_t>(pairs);
+        game.cards.removedCards = removed.get();
+        game.cards.firstCardIndex = 7;
+        game.cards.secondCardIndex = 9;
+    }
+};
+
+TEST(PickingTest, PointerPicksTheCardUnderItWithEdgesInAndGapsOut) {
+    const PickCase cases[] = {
+        {21, 64, 64, 0},     {21, 127, 127, 0},  {21, 63, 64, 42},    {21, 64, 63, 42},
+        {21, 128, 64, 42},   {21, 131, 64, 42},  {21, 132, 64, 1},    {21, 64, 132, 14},
+        {21, 64, 128, 42},   {21, 64, 131, 42},  {21, 948, 200, 41},  {21, 1011, 263, 41},
+        {21, 1012, 220, 42}, {21, 1000, 264, 42}, {21, 64, 268, 42},  {21, -1, -1, 42},
+        {42, 404, 336, 61},  {42, 467, 399, 61}, {42, 468, 336, 84},  {42, 404, 400, 84},
+        {42, 64, 404, 70},   {42, 64, 472, 84},  {63, 64, 608, 112},  {63, 1011, 671, 125},
+        {63, 64, 672, 126},  {63, 1012, 608, 126}, {63, 1080, 740, 126},
+    };
+    for (const PickCase& pick : cases) {
+        SCOPED_TRACE(testing::Message() << pick.pairs << " pairs at (" << pick.x << ", "
+                                        << pick.y << ")");
+        PickingBoard board(pick.pairs);
+        InputState input{};
+        inputInitialisation(&input);
+        input.mouseX = pick.x;
+        input.mouseY = pick.y;
+        determineSelectedCardIndex(&input, &board.game, 0);
+        EXPECT_EQ(board.game.cards.firstCardIndex, pick.expected);
+        EXPECT_EQ(board.game.cards.secondCardIndex, 9u);
+        determineSelectedCardIndex(&input, &board.game, 1);
+        EXPECT_EQ(board.game.cards.secondCardIndex, pick.expected);
+    }
+}
+
+TEST(PickingTest, RemovedCardPicksNothingAndOverwritesThePreviousPick) {
+    PickingBoard board(21);
+    board.removed[15] = true;
+    InputState input{};
+    inputInitialisation(&input);
+    input.mouseX = 150;  // column 1
+    input.mouseY = 150;  // row 1
+    determineSelectedCardIndex(&input, &board.game, 0);
+    EXPECT_EQ(board.game.cards.firstCardIndex, 42u);
+    board.removed[15] = false;
+    determineSelectedCardIndex(&input, &board.game, 0);
+    EXPECT_EQ(board.game.cards.firstCardIndex, 15u);
+}
+
+// Pushes a close request after the delay unless dropped first, so that a replay screen which
+// ignores its button fails the test instead of hanging it.
+class DelayedQuit {
+public:
+    explicit DelayedQuit(Uint32 delayMs)
+        : thread_([this, delayMs] {
+              const Uint64 end = SDL_GetTicks64() + delayMs;
+              while (!dropped_ && SDL_GetTicks64() < end) {
+                  SDL_Delay(5);
+              }
+              if (!dropped_) {
+                  SDL_Event event{};
+                  event.type = SDL_QUIT;
+                  SDL_PushEvent(&event);
+              }
+          }) {}
+    ~DelayedQuit() {
+        dropped_ = true;
+        thread_.join();
+    }
+    DelayedQuit(const DelayedQuit&) = delete;
+    DelayedQuit& operator=(const DelayedQuit&) = delete;
+
+private:
+    std::atomic<bool> dropped_{false};
+    std::thread thread_;
+};
+
+// ---- Turns ---------------------------------------------------------------------------------
+
+SDL_Point centreOf(std::uint32_t position) {
+    return {64 + 68 * static_cast<int>(position % 14) + 32,
+            64 + 68 * static_cast<int>(position / 14) + 32};
+}
+
+class GameTurnTest : public tavrin_test::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        stageAll();
+        SDL_SetRenderDrawColor(renderer_, 0, 127, 14, 255);
+        initializeEverything(log_, renderer_, &game_, 21);
+        started_ = true;
+        ASSERT_TRUE(game_.everythingLoaded) << logText();
+        inputInitialisation(&input_);
+    }
+    void TearDown() override {
+        if (started_) {
+            freeEverything(&game_);
+        }
+        HeadlessTest::TearDown();
+    }
+
+    void iterate() { gameLoopIteration(renderer_, &input_, &game_); }
+
+    // Moves onto the point and presses the left button, one iteration.
+    void pressAt(SDL_Point point) {
+        pushMotion(point.x, point.y);
+        pushButton(SDL_BUTTON_LEFT, true, point.x, point.y);
+        iterate();
+    }
+    // A whole click: press in one iteration, release in the next.
+    void clickAt(SDL_Point point) {
+        pressAt(point);
+        pushButton(SDL_BUTTON_LEFT, false, point.x, point.y);
+        iterate();
+    }
+    void clickCard(std::uint32_t position) { clickAt(centreOf(position)); }
+
+    std::pair<std::uint32_t, std::uint32_t> positionsOf(std::int32_t picture) const {
+        std::vector<std::uint32_t> found;
+        for (std::uint32_t i = 0; i < 42; ++i) {
+            if (game_.cards.cardValues[i] == picture) {
+                found.push_back(i);
+            }
+        }
+        EXPECT_EQ(found.size(), 2u) << "picture " << picture;
+        return {found.at(0), found.at(1)};
+    }
+
+    bool leftHeld() const { return input_.mouseButtons[SDL_BUTTON_LEFT]; }
+    bool rightHeld() const { return input_.mouseButtons[SDL_BUTTON_RIGHT]; }
+
+    // The counter holds exactly this text in the game font at 20 points.
+    void expectCounterReads(const char* text) {
+        TTF_Font* font = TTF_OpenFont(tavrin_test::sourcePath("fonts/arial.ttf").c_str(), 20);
+        ASSERT_NE(font, nullptr);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, SDL_Color{0, 0, 255, 255});
+        TTF_CloseFont(font);
+        ASSERT_NE(surface, nullptr);
+        ASSERT_NE(game_.drawsCountText.texture, nullptr);
+        EXPECT_EQ(game_.drawsCountText.w, surface->w);
+        EXPECT_EQ(game_.drawsCountText.h, surface->h);
+        SDL_Texture* expected = SDL_CreateTextureFromSurface(renderer_, surface);
+        const SDL_Rect area{0, 0, surface->w, surface->h};
+        SDL_FreeSurface(surface);
+        auto drawn = [&](SDL_Texture* texture) {
+            SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, texture, nullptr, &area);
+            std::vector<Uint32> pixels(static_cast<std::size_t>(area.w * area.h));
+            SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 area.w * 4);
+            return pixels;
+        };
+        const bool same = drawn(game_.drawsCountText.texture) == drawn(expected);
+        SDL_DestroyTexture(expected);
+        EXPECT_TRUE(same) << "the counter does not read \"" << text << "\"";
+    }
+
+    GameData game_{};
+    InputState input_{};
+    bool started_ = false;
+};
+
+TEST_F(GameTurnTest, ScriptedGameIsWonInTwentyOneDrawsAndLeftByTheReplayButton) {
+    for (std::int32_t picture = 0; picture < 21; ++picture) {
+        SCOPED_TRACE(testing::Message() << "picture " << picture);
+        const auto [first, second] = positionsOf(picture);
+        clickCard(first);
+        ASSERT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+        ASSERT_EQ(game_.cards.firstCardIndex, first);
+        clickCard(second);
+        ASSERT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+        EXPECT_EQ(game_.cards.secondCardIndex, second);
+        EXPECT_EQ(game_.cards.drawsCount, static_cast<std::uint32_t>(picture + 1));
+        EXPECT_EQ(game_.cards.messageKind, MessageKind::MESSAGE_WELL_DONE);
+        EXPECT_TRUE(game_.cards.pairFound);
+
+        const bool last = picture == 20;
+        if (last) {
+            // handleReplay loops until the press on the button, so it is queued beforehand.
+            pushMotion(540, 370);
+            pushButton(SDL_BUTTON_LEFT, true, 540, 370);
+        }
+        // Turned back by the space bar and the right button in turn.
+        if (last) {
+            const DelayedQuit guard(5000);
+            pushKey(SDLK_SPACE, true);
+            iterate();
+        } else if (picture % 2 == 0) {
+            pushKey(SDLK_SPACE, true);
+            iterate();
+            pushKey(SDLK_SPACE, false);
+        } else {
+            pushButton(SDL_BUTTON_RIGHT, true);
+            iterate();
+            pushButton(SDL_BUTTON_RIGHT, false);
+        }
+        EXPECT_TRUE(game_.cards.removedCards[first]);
+        EXPECT_TRUE(game_.cards.removedCards[second]);
+        EXPECT_FALSE(game_.cards.pairFound);
+        if (!last) {
+            iterate();
+            EXPECT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD);
+            EXPECT_EQ(game_.cards.firstCardIndex, 42u);
+            EXPECT_EQ(game_.cards.secondCardIndex, 42u);
+            EXPECT_FALSE(game_.exitRequested);
+        }
+    }
+    EXPECT_TRUE(game_.exitRequested);
+    EXPECT_FALSE(input_.quit) << "the press on the replay button did not leave";
+    EXPECT_FALSE(input_.escapeKey);
+    EXPECT_FALSE(leftHeld()) << "the replay press must reach the menu released";
+    EXPECT_EQ(game_.cards.pickState, PickState::GAME_FINISHED);
+    EXPECT_EQ(game_.cards.messageKind, MessageKind::MESSAGE_GAME_FINISHED);
+    EXPECT_EQ(game_.cards.drawsCount, 21u);
+    expectCounterReads("Pioches effectuees: 21");
+}
+
+TEST_F(GameTurnTest, MissShowsItsMessageThenTurnsBothCardsBackAndCountsADraw) {
+    const std::uint32_t first = positionsOf(0).first;
+    const std::uint32_t second = positionsOf(1).first;
+    clickCard(first);
+    clickCard(second);
+    EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+    EXPECT_EQ(game_.cards.messageKind, MessageKind::MESSAGE_WHAT_A_PITY);
+    EXPECT_FALSE(game_.cards.pairFound);
+    EXPECT_EQ(game_.cards.drawsCount, 1u);
+    expectCounterReads("Pioches effectuees: 1");
+
+    pushButton(SDL_BUTTON_RIGHT, true);
+    iterate();
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD);
+    EXPECT_EQ(game_.cards.firstCardIndex, 42u);
+    EXPECT_EQ(game_.cards.secondCardIndex, 42u);
+    EXPECT_FALSE(game_.cards.removedCards[first]);
+    EXPECT_FALSE(game_.cards.removedCards[second]);
+    EXPECT_FALSE(rightHeld());
+    // The message stays up until the next verdict.
+    EXPECT_EQ(game_.cards.messageKind, MessageKind::MESSAGE_WHAT_A_PITY);
+    EXPECT_EQ(game_.cards.drawsCount, 1u);
+}
+
+TEST_F(GameTurnTest, ClicksThatPickNothingAreConsumedWithoutADraw) {
+    const auto [removedA, removedB] = positionsOf(5);
+    game_.cards.removedCards[removedA] = true;
+    game_.cards.removedCards[removedB] = true;
+    const std::uint32_t first = positionsOf(0).first;
+    struct Miss {
+        const char* what;
+        SDL_Point point;
+    };
+    const Miss misses[] = {
+        {"background", {10, 10}},
+        {"gap between two cards", {128, 64}},
+        {"below the board", {100, 300}},
+        {"empty cell", centreOf(removedA)},
+    };
+    for (const Miss& miss : misses) {
+        SCOPED_TRACE(miss.what);
+        clickAt(miss.point);
+        EXPECT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD);
+        EXPECT_EQ(game_.cards.firstCardIndex, 42u);
+        EXPECT_FALSE(leftHeld());
+    }
+    clickCard(first);
+    ASSERT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+    const Miss secondMisses[] = {
+        misses[0], misses[1], misses[2], misses[3], {"the card already up", centreOf(first)}};
+    for (const Miss& miss : secondMisses) {
+        SCOPED_TRACE(miss.what);
+        pressAt(miss.point);
+        EXPECT_FALSE(leftHeld()) << "the press was not consumed";
+        EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+        EXPECT_EQ(game_.cards.firstCardIndex, first);
+        EXPECT_EQ(game_.cards.drawsCount, 0u);
+        pushButton(SDL_BUTTON_LEFT, false);
+        iterate();
+    }
+    expectCounterReads("Pioches effectuees: 0");
+}
+
+TEST_F(GameTurnTest, HeldSpaceBarKeepsTheSecondPressUntilItIsReleased) {
+    const std::uint32_t first = positionsOf(3).first;
+    const std::uint32_t second = positionsOf(4).first;
+    clickCard(first);
+    pushKey(SDLK_SPACE, true);
+    pressAt(centreOf(second));
+    iterate();
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+    EXPECT_TRUE(leftHeld());
+    EXPECT_EQ(game_.cards.drawsCount, 0u);
+
+    pushKey(SDLK_SPACE, false);
+    iterate();
+    EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+    EXPECT_EQ(game_.cards.secondCardIndex, second);
+    EXPECT_EQ(game_.cards.drawsCount, 1u);
+    EXPECT_FALSE(leftHeld());
+}
+
+TEST_F(GameTurnTest, RightButtonHeldAtTheSecondPickRemovesTheMatchingPairNextIteration) {
+    const auto [first, second] = positionsOf(9);
+    clickCard(first);
+    pushButton(SDL_BUTTON_RIGHT, true);
+    pressAt(centreOf(second));
+    EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+    EXPECT_TRUE(rightHeld());
+    EXPECT_FALSE(game_.cards.removedCards[first]);
+
+    iterate();
+    EXPECT_TRUE(game_.cards.removedCards[first]);
+    EXPECT_TRUE(game_.cards.removedCards[second]);
+    EXPECT_EQ(game_.cards.messageKind, MessageKind::MESSAGE_WELL_DONE);
+    EXPECT_FALSE(game_.cards.pairFound);
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD);
+    EXPECT_FALSE(rightHeld());
+    EXPECT_EQ(game_.cards.drawsCount, 1u);
+}
+
+TEST_F(GameTurnTest, LeftButtonIsLeftAloneWhileTwoCardsAreUpAndPicksOnceTheyAreTurned) {
+    const std::uint32_t first = positionsOf(0).first;
+    const std::uint32_t second = positionsOf(1).first;
+    const std::uint32_t third = positionsOf(2).first;
+    clickCard(first);
+    clickCard(second);
+    pressAt(centreOf(third));
+    EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+    EXPECT_EQ(game_.cards.firstCardIndex, first);
+    EXPECT_EQ(game_.cards.secondCardIndex, second);
+    EXPECT_TRUE(leftHeld());
+
+    pushKey(SDLK_SPACE, true);
+    iterate();
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD);
+    EXPECT_FALSE(input_.spaceKey);
+    iterate();
+    EXPECT_EQ(game_.cards.firstCardIndex, third);
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+    EXPECT_FALSE(leftHeld());
+}
+
+TEST_F(GameTurnTest, LeavingInTheSameBatchAsAClickStillHandlesTheClick) {
+    const std::uint32_t card = positionsOf(6).first;
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "escape" : "close request");
+        inputInitialisation(&input_);
+        game_.exitRequested = false;
+        game_.cards.pickState = PickState::WAITING_FIRST_CARD;
+        game_.cards.firstCardIndex = 42;
+        pushMotion(centreOf(card).x, centreOf(card).y);
+        pushButton(SDL_BUTTON_LEFT, true);
+        if (byEscape) {
+            pushKey(SDLK_ESCAPE, true);
+        } else {
+            pushQuit();
+        }
+        iterate();
+        EXPECT_TRUE(game_.exitRequested);
+        EXPECT_EQ(game_.cards.firstCardIndex, card);
+        EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+    }
+}
+
+// A deck that could not be dealt: no array is ever read or written, and the game can be left.
+TEST_F(GameTurnTest, GameWithoutADealtDeckIgnoresClicksAndCanStillBeLeft) {
+    freeMemoryAllocations(&game_.cards);
+    game_.cards.cardValues = nullptr;
+    game_.cards.removedCards = nullptr;
+    for (int click = 0; click < 3; ++click) {
+        clickCard(static_cast<std::uint32_t>(click));
+    }
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD);
+    EXPECT_EQ(game_.cards.firstCardIndex, 42u);
+    EXPECT_FALSE(isGameFinished(&game_));
+    EXPECT_FALSE(game_.exitRequested);
+
+    game_.renderDelay.previousTicks = SDL_GetTicks64() - 16;
+    iterate();
+    EXPECT_TRUE(sameColour(pixel(64, 64), kGreen)) << pixel(64, 64);
+
+    pushKey(SDLK_ESCAPE, true);
+    iterate();
+    EXPECT_TRUE(game_.exitRequested);
+}
+
+// ---- A whole game through its entry point ---------------------------------------------------
+
+class GameEntryTest : public tavrin_test::HeadlessTest {};
+
+TEST_F(GameEntryTest, LeftGameKeepsItsExitFlagsButNotTheSpaceBar) {
+    stageAll();
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "escape" : "close request");
+        InputState input{};
+        inputInitialisation(&input);
+        // Flags left over from the menu are dropped when the game starts.
+        input.escapeKey = !byEscape;
+        input.quit = byEscape;
+        SDL_SetRenderDrawColor(renderer_, 1, 2, 3, 4);
+        pushKey(SDLK_SPACE, true);
+        if (byEscape) {
+            pushKey(SDLK_ESCAPE, true);
+        } else {
+            pushQuit();
+        }
+        gameCustomized(log_, renderer_, &input, 21);
+        EXPECT_FALSE(input.spaceKey);
+        EXPECT_EQ(input.escapeKey, byEscape);
+        EXPECT_EQ(input.quit, !byEscape);
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+        EXPECT_TRUE(sameColour(SDL_Color{r, g, b, a}, kGreen)) << SDL_Color{r, g, b, a};
+    }
+    EXPECT_EQ(logText(), "");
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// A game's graphics: which files are read, what a missing one leaves behind, the texts and their
+// colours, the draws counter, and the release.
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/gameGraphics.h"
+#include "harness.h"
+
+namespace {
+
+using tavrin_test::sourcePath;
+
+constexpr SDL_Color kRed{255, 0, 0, 255};
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+constexpr SDL_Color kBlue{0, 0, 255, 255};
+
+int countOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class GameGraphicsTest : public tavrin_test::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        initializeSDL_Textures(&game_);
+    }
+    void TearDown() override {
+        freeAllGraphics(&game_, pairs_);
+        HeadlessTest::TearDown();
+    }
+
+    void stageFaces(std::uint32_t count, std::uint32_t skipped = UINT32_MAX) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (i != skipped) {
+                stage({"textures/" + std::to_string(i) + ".png"});
+            }
+        }
+    }
+    void stageEverythingButFaces(bool withFont = true) {
+        stage({"textures/back.png", "textures/btnReplay.png"});
+        if (withFont) {
+            stage({"fonts/arial.ttf"});
+        }
+    }
+    void load(std::uint32_t pairs) {
+        pairs_ = pairs;
+        loadGraphicsMain(log_, renderer_, &game_, pairs);
+    }
+
+    // The canvas pixels of a texture drawn alone on black at the origin.
+    std::vector<Uint32> drawnAlone(SDL_Texture* texture, int w, int h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect area{0, 0, w, h};
+        SDL_RenderCopy(renderer_, texture, nullptr, &area);
+        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+        return pixels;
+    }
+
+    // The slot holds exactly this text, as the game font renders it in this colour.
+    void expectShowsText(const ComboTexture& slot, const char* text, SDL_Color colour) {
+        ASSERT_NE(slot.texture, nullptr);
+        TTF_Font* font = TTF_OpenFont(sourcePath("fonts/arial.ttf").c_str(), 20);
+        ASSERT_NE(font, nullptr) << SDL_GetError();
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, colour);
+        TTF_CloseFont(font);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        SDL_Texture* expected = SDL_CreateTextureFromSurface(renderer_, surface);
+        const int w = surface->w;
+        const int h = surface->h;
+        SDL_FreeSurface(surface);
+        EXPECT_EQ(slot.w, w);
+        EXPECT_EQ(slot.h, h);
+        int textureW = 0;
+        int textureH = 0;
+        SDL_QueryTexture(slot.texture, nullptr, nullptr, &textureW, &textureH);
+        EXPECT_EQ(textureW, w);
+        EXPECT_EQ(textureH, h);
+        const std::vector<Uint32> shown = drawnAlone(slot.texture, w, h);
+        const std::vector<Uint32> wanted = drawnAlone(expected, w, h);
+        SDL_DestroyTexture(expected);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            differing += shown[i] != wanted[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << "pixels differing from \"" << text << "\"";
+    }
+
+    GameData game_{};
+    std::uint32_t pairs_ = 0;
+};
+
+TEST_F(GameGraphicsTest, TwentyOnePairsReadFacesZeroToTwentyAndFillEverySlot) {
+    stageFaces(21);
+    stageEverythingButFaces();
+    load(21);
+    EXPECT_EQ(logText(), "");
+    EXPECT_NE(game_.font, nullptr);
+    ASSERT_NE(game_.cardFaces, nullptr);
+    for (int i = 0; i < 21; ++i) {
+        EXPECT_NE(game_.cardFaces[i], nullptr) << "face " << i;
+    }
+    EXPECT_NE(game_.cardBack, nullptr);
+    EXPECT_NE(game_.whatAPityText.texture, nullptr);
+    EXPECT_NE(game_.wellDoneText.texture, nullptr);
+    EXPECT_NE(game_.allFoundText.texture, nullptr);
+    EXPECT_NE(game_.hideCardsText.texture, nullptr);
+    EXPECT_NE(game_.drawsCountText.texture, nullptr);
+    EXPECT_NE(game_.replayButton, nullptr);
+}
+
+TEST_F(GameGraphicsTest, MissingFaceIsLoggedByItsPathAndLeavesOnlyItsSlotEmpty) {
+    stageFaces(21, 7);
+    stageEverythingButFaces();
+    load(21);
+    const std::string log = logText();
+    EXPECT_EQ(log.rfind("Error: couldn't create SDL_Surface with the following texture path: "
+                        "textures/7.png , due to error: ",
+                        0),
+              0u)
+        << log;
+    EXPECT_EQ(countOf(log, "Error"), 1) << log;
+    EXPECT_EQ(log.find('\n'), std::string::npos) << log;
+    ASSERT_NE(game_.cardFaces, nullptr);
+    for (int i = 0; i < 21; ++i) {
+        if (i == 7) {
+            EXPECT_EQ(game_.cardFaces[i], nullptr);
+        } else {
+            EXPECT_NE(game_.cardFaces[i], nullptr) << "face " << i;
+        }
+    }
+    EXPECT_NE(game_.cardBack, nullptr);
+    EXPECT_NE(game_.replayButton, nullptr);
+}
+
+TEST_F(GameGraphicsTest, MissingFontIsLoggedTwiceOnOneLineAndLeavesNoTextButTheImages) {
+    stageFaces(21);
+    stageEverythingButFaces(false);
+    load(21);
+    const std::string log = logText();
+    EXPECT_EQ(log.rfind("Error: couldn't open the following font: fonts/arial.ttf because: ", 0), 0u)
+        << log;
+    EXPECT_NE(log.find("Error: couldn't load 'fonts/arial.ttf' font due to error: "),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(countOf(log, "Error"), 2) << log;
+    EXPECT_EQ(log.find('\n'), std::string::npos) << log;
+
+    EXPECT_EQ(game_.font, nullptr);
+    EXPECT_EQ(game_.whatAPityText.texture, nullptr);
+    EXPECT_EQ(game_.wellDoneText.texture, nullptr);
+    EXPECT_EQ(game_.allFoundText.texture, nullptr);
+    EXPECT_EQ(game_.hideCardsText.texture, nullptr);
+    EXPECT_EQ(game_.drawsCountText.texture, nullptr);
+    ASSERT_NE(game_.cardFaces, nullptr);
+    EXPECT_NE(game_.cardFaces[20], nullptr);
+    EXPECT_NE(game_.cardBack, nullptr);
+    EXPECT_NE(game_.replayButton, nullptr);
+}
+
+TEST_F(GameGraphicsTest, MessagesAndCounterAreRenderedInTheirTextsAndColours) {
+    stageFaces(21);
+    stageEverythingButFaces();
+    load(21);
+    struct Expected {
+        const ComboTexture* slot;
+        const char* text;
+        SDL_Color colour;
+    };
+    const Expected texts[] = {
+        {&game_.whatAPityText, "He non, Dommage...", kRed},
+        {&game_.wellDoneText, "Bien joué !", kWhite},
+        {&game_.allFoundText, "Vous avez tout trouvé, bien joué", kBlue},
+        {&game_.hideCardsText,
+         "Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes", kWhite},
+        {&game_.drawsCountText, "Pioches effectuees: 0", kBlue},
+    };
+    for (const Expected& expected : texts) {
+        SCOPED_TRACE(expected.text);
+        expectShowsText(*expected.slot, expected.text, expected.colour);
+    }
+}
+
+TEST_F(GameGraphicsTest, CounterIsRenderedAgainForEachDrawCount) {
+    stageFaces(21);
+    stageEverythingButFaces();
+    load(21);
+    struct Count {
+        std::uint32_t draws;
+        const char* text;
+    };
+    const Count counts[] = {
+        {1, "Pioches effectuees: 1"},
+        {21, "Pioches effectuees: 21"},
+        {4294967295u, "Pioches effectuees: 4294967295"},
+    };
+    for (const Count& count : counts) {
+        SCOPED_TRACE(count.text);
+        computeTriesNumber(renderer_, &game_.drawsCountText, count.draws, game_.font);
+        expectShowsText(game_.drawsCountText, count.text, kBlue);
+    }
+}
+
+TEST_F(GameGraphicsTest, ReleaseEmptiesEverySlotAndASecondReleaseDoesNothing) {
+    stageFaces(21);
+    stageEverythingButFaces();
+    load(21);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        freeAllGraphics(&game_, 21);
+        EXPECT_EQ(game_.font, nullptr);
+        EXPECT_EQ(game_.cardFaces, nullptr);
+        EXPECT_EQ(game_.cardBack, nullptr);
+        EXPECT_EQ(game_.whatAPityText.texture, nullptr);
+        EXPECT_EQ(game_.wellDoneText.texture, nullptr);
+        EXPECT_EQ(game_.allFoundText.texture, nullptr);
+        EXPECT_EQ(game_.hideCardsText.texture, nullptr);
+        EXPECT_EQ(game_.drawsCountText.texture, nullptr);
+        EXPECT_EQ(game_.replayButton, nullptr);
+    }
+}
+
+}  // namespace

@@ -128,8 +128,9 @@ TEST_F(ProgramTest, RandomInputNeverBreaksTheGame) {
     Monkey monkey(seed);
     const auto start = std::chrono::steady_clock::now();
     bool timeUp = false;
+    auto outOfTime = [&] { return std::chrono::steady_clock::now() - start > budget; };
     driver().beforeEvents = [&](InputState*) {
-        timeUp = std::chrono::steady_clock::now() - start > budget;
+        timeUp = outOfTime();
         if (timeUp || monkey.failed()) {
             pushQuit();  // ends whichever screen is running, then the program
             return;
@@ -139,11 +140,12 @@ TEST_F(ProgramTest, RandomInputNeverBreaksTheGame) {
     driver().afterGameSetUp = [&](GameData* game) { monkey.gameStarted(game); };
 
     std::size_t runs = 0;
-    while (!timeUp && !monkey.failed()) {
+    while (!timeUp && !outOfTime() && !monkey.failed()) {
         runGame();
         ++runs;
         ASSERT_TRUE(driver().liveTextures.empty());
     }
+    EXPECT_GT(driver().gamesStarted, 0u) << "the monkey never got a game started";
     EXPECT_EQ(driver().gamesStarted, driver().gamesReleased);
     std::printf("monkey: seed %u, %zu program runs, %zu games, %zu draws\n", seed, runs,
                 driver().gamesStarted, monkey.draws());

@@ -156,7 +156,8 @@ struct Pixel {
 struct Canvas {
     int w, h;
     std::vector<Pixel> px;
-    Canvas(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height)) {}
+    Canvas(int width, int height)
+        : w(width), h(height), px(static_cast<std::size_t>(width * height)) {}
     Pixel& at(int x, int y) { return px[static_cast<std::size_t>(y * w + x)]; }
 };
 
@@ -176,7 +177,8 @@ void blendOver(Pixel& dst, const Pixel& src) {
 // with corners rounded to radius r.
 bool inRoundRect(int sx, int sy, int x0, int y0, int x1, int y1, int r) {
     const int left = x0 * sub, top = y0 * sub, right = x1 * sub, bottom = y1 * sub;
-    if (sx < left || sx >= right || sy < top || sy >= bottom) return false;
+    if (sx < left || sx >= right || sy < top || sy >= bottom)
+        return false;
     const int rr = r * sub;
     const int cx = std::clamp(sx, left + rr, right - rr);
     const int cy = std::clamp(sy, top + rr, bottom - rr);
@@ -208,7 +210,8 @@ void paint(Canvas& canvas, Shade shade) {
 }
 
 Rgba cardShade(int sx, int sy) {
-    if (!inRoundRect(sx, sy, 0, 0, cardSize, cardSize, cardRadius)) return transparent;
+    if (!inRoundRect(sx, sy, 0, 0, cardSize, cardSize, cardRadius))
+        return transparent;
     if (!inRoundRect(sx, sy, cardBorder, cardBorder, cardSize - cardBorder, cardSize - cardBorder,
                      cardRadius - cardBorder))
         return cardEdge;
@@ -220,28 +223,36 @@ Rgba cardShade(int sx, int sy) {
 // nothing on it looks like a picture, and nothing on a face looks like it.
 Rgba backShade(int sx, int sy) {
     constexpr int inset = 4;
-    if (!inRoundRect(sx, sy, inset, inset, cardSize - inset, cardSize - inset, cardRadius - inset + 1))
+    if (!inRoundRect(sx, sy, inset, inset, cardSize - inset, cardSize - inset,
+                     cardRadius - inset + 1))
         return cardShade(sx, sy);
     constexpr int frame = 7;
     constexpr int frameLine = 1;
-    const bool insideFrame = inRoundRect(sx, sy, frame, frame, cardSize - frame, cardSize - frame, 2);
-    const bool insideFrameLine = inRoundRect(sx, sy, frame + frameLine, frame + frameLine,
-                                             cardSize - frame - frameLine, cardSize - frame - frameLine, 1);
-    if (insideFrame && !insideFrameLine) return backGold;
+    const bool insideFrame =
+        inRoundRect(sx, sy, frame, frame, cardSize - frame, cardSize - frame, 2);
+    const bool insideFrameLine =
+        inRoundRect(sx, sy, frame + frameLine, frame + frameLine, cardSize - frame - frameLine,
+                    cardSize - frame - frameLine, 1);
+    if (insideFrame && !insideFrameLine)
+        return backGold;
 
     const int dx = sx - cardSize * sub / 2, dy = sy - cardSize * sub / 2;
     const int diamond = std::abs(dx) + std::abs(dy);
     if (insideFrameLine) {
-        if (diamond <= 15 * sub && diamond > 11 * sub) return backGold;
-        if (diamond <= 6 * sub) return backGold;
-        if (diamond <= 11 * sub) return backBlue;
+        if (diamond <= 15 * sub && diamond > 11 * sub)
+            return backGold;
+        if (diamond <= 6 * sub)
+            return backGold;
+        if (diamond <= 11 * sub)
+            return backBlue;
     }
     // Diagonal lattice whose nodes fall on the card's centre.
     constexpr int period = 12 * sub;
     constexpr int line = 2 * sub;
     const int u = ((dx + dy) % period + period) % period;
     const int v = ((dx - dy) % period + period) % period;
-    if (u < line / 2 || u >= period - line / 2 || v < line / 2 || v >= period - line / 2) return backLattice;
+    if (u < line / 2 || u >= period - line / 2 || v < line / 2 || v >= period - line / 2)
+        return backLattice;
     return backBlue;
 }
 
@@ -257,8 +268,8 @@ Rgba buttonShade(int sx, int sy) {
             return buttonShadowColour;
         return transparent;
     }
-    if (!inRoundRect(sx, sy, buttonBorder, buttonBorder, buttonWidth - buttonBorder, bodyBottom - buttonBorder,
-                     buttonRadius - buttonBorder))
+    if (!inRoundRect(sx, sy, buttonBorder, buttonBorder, buttonWidth - buttonBorder,
+                     bodyBottom - buttonBorder, buttonRadius - buttonBorder))
         return buttonEdge;
     return mix(buttonTop, buttonBottom, sy, bodyBottom * sub);
 }
@@ -274,7 +285,8 @@ SurfacePtr asRgba(SDL_Surface* s) {
 }
 
 std::uint8_t byteAt(const SDL_Surface* s, int x, int y, int channel) {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
     return row[x * 4 + channel];
 }
 
@@ -310,10 +322,13 @@ void drawShrunk(Canvas& canvas, const SDL_Surface* rgba, int ox, int oy) {
 }
 
 bool save(const Canvas& canvas, const std::string& path) {
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, canvas.w, canvas.h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!out) return false;
+    SurfacePtr out(
+        SDL_CreateRGBSurfaceWithFormat(0, canvas.w, canvas.h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out)
+        return false;
     for (int y = 0; y < canvas.h; ++y) {
-        auto* row = static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
+        auto* row =
+            static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
         for (int x = 0; x < canvas.w; ++x) {
             const Pixel& p = canvas.px[static_cast<std::size_t>(y * canvas.w + x)];
             // Fully transparent pixels are written as zeros so no stray
@@ -343,12 +358,13 @@ bool makeFace(std::size_t index, const std::string& emojiDir, const std::string&
         return false;
     }
     if (loaded->w != sourceSize || loaded->h != sourceSize) {
-        std::fprintf(stderr, "%s is %dx%d, expected %dx%d\n", source.c_str(), loaded->w, loaded->h, sourceSize,
-                     sourceSize);
+        std::fprintf(stderr, "%s is %dx%d, expected %dx%d\n", source.c_str(), loaded->w, loaded->h,
+                     sourceSize, sourceSize);
         return false;
     }
     SurfacePtr rgba = asRgba(loaded.get());
-    if (!rgba || SDL_LockSurface(rgba.get()) != 0) return false;
+    if (!rgba || SDL_LockSurface(rgba.get()) != 0)
+        return false;
 
     Canvas card(cardSize, cardSize);
     paint(card, cardShade);
@@ -393,7 +409,8 @@ SurfacePtr renderRgba(TTF_Font* font, const char* utf8) {
         return nullptr;
     }
     SurfacePtr rgba = asRgba(rendered.get());
-    if (rgba && SDL_LockSurface(rgba.get()) != 0) return nullptr;
+    if (rgba && SDL_LockSurface(rgba.get()) != 0)
+        return nullptr;
     return rgba;
 }
 
@@ -403,7 +420,8 @@ SurfacePtr renderRgba(TTF_Font* font, const char* utf8) {
 // of its descender.
 int labelOffsetY(TTF_Font* font) {
     SurfacePtr capital = renderRgba(font, "H");
-    if (!capital) return 0;
+    if (!capital)
+        return 0;
     const Ink ink = inkOf(capital.get());
     SDL_UnlockSurface(capital.get());
     constexpr int bodyHeight = buttonHeight - buttonShadow;
@@ -415,7 +433,8 @@ bool makeButton(const Button& button, TTF_Font* font, int oy, const std::string&
     paint(canvas, buttonShade);
 
     SurfacePtr text = renderRgba(font, button.label);
-    if (!text) return false;
+    if (!text)
+        return false;
     const Ink ink = inkOf(text.get());
     const int inkWidth = ink.right - ink.left + 1;
     if (ink.right < 0 || inkWidth > buttonWidth - 4 * buttonBorder) {
@@ -439,7 +458,8 @@ bool makeButton(const Button& button, TTF_Font* font, int oy, const std::string&
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--list") {
-        for (const Face& f : faces) std::printf("%s.png\n", f.image);
+        for (const Face& f : faces)
+            std::printf("%s.png\n", f.image);
         return 0;
     }
     if (argc != 4) {
@@ -453,7 +473,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = true;
-    for (std::size_t i = 0; i < faces.size() && ok; ++i) ok = makeFace(i, emojiDir, outDir);
+    for (std::size_t i = 0; i < faces.size() && ok; ++i)
+        ok = makeFace(i, emojiDir, outDir);
     ok = ok && makeBack(outDir);
 
     TTF_Font* font = ok ? TTF_OpenFont(fontPath.c_str(), labelPoints) : nullptr;
@@ -462,8 +483,10 @@ int main(int argc, char** argv) {
         ok = false;
     }
     const int labelY = ok ? labelOffsetY(font) : 0;
-    for (const Button& b : buttons) ok = ok && makeButton(b, font, labelY, outDir);
-    if (font) TTF_CloseFont(font);
+    for (const Button& b : buttons)
+        ok = ok && makeButton(b, font, labelY, outDir);
+    if (font)
+        TTF_CloseFont(font);
 
     TTF_Quit();
     IMG_Quit();

@@ -13,8 +13,12 @@ constexpr std::int32_t kPairsPerRow = kBoardColumns / 2;
 constexpr std::int32_t boardRows(std::uint32_t pairsCount) {
     return static_cast<std::int32_t>(pairsCount / kPairsPerRow);
 }
-constexpr std::int32_t cardLeft(std::int32_t column) { return kBoardLeft + kCardPitch * column; }
-constexpr std::int32_t cardTop(std::int32_t row) { return kBoardTop + kCardPitch * row; }
+constexpr std::int32_t cardLeft(std::int32_t column) {
+    return kBoardLeft + kCardPitch * column;
+}
+constexpr std::int32_t cardTop(std::int32_t row) {
+    return kBoardTop + kCardPitch * row;
+}
 constexpr std::uint32_t boardPosition(std::int32_t column, std::int32_t row) {
     return static_cast<std::uint32_t>(kBoardColumns * row + column);
 }

@@ -52,9 +52,8 @@ void drawOneCardFace(SDL_Renderer* renderer, GameData* gameData, const std::uint
     }
     SDL_Texture* texture = gameData->cardBack;
     if (*index == cards.firstCardIndex || *index == cards.secondCardIndex) {
-        texture = gameData->cardFaces != nullptr
-                      ? gameData->cardFaces[cards.cardValues[*index]]
-                      : nullptr;
+        texture = gameData->cardFaces != nullptr ? gameData->cardFaces[cards.cardValues[*index]]
+                                                 : nullptr;
     }
     if (texture != nullptr) {
         SDL_RenderCopy(renderer, texture, nullptr, &gameData->drawRect);

@@ -67,4 +67,6 @@ inline MessageTexts messageTextsOf(GameData* gameData) {
 }
 
 // "No card picked": one past the last board position.
-constexpr std::uint32_t noCardFor(std::uint32_t pairsCount) { return 2 * pairsCount; }
+constexpr std::uint32_t noCardFor(std::uint32_t pairsCount) {
+    return 2 * pairsCount;
+}

@@ -83,7 +83,8 @@ void loadSingleTextTexture(std::FILE* logFile, SDL_Renderer* renderer, ComboText
     target->w = surface->w;
     target->h = surface->h;
     if (target->texture == nullptr) {
-        std::fprintf(logFile, "Error: couldn't create text SDL_Texture with text %s , due to error: %s",
+        std::fprintf(logFile,
+                     "Error: couldn't create text SDL_Texture with text %s , due to error: %s",
                      text, SDL_GetError());
     }
     SDL_FreeSurface(surface);
@@ -94,8 +95,8 @@ void computeTriesNumber(SDL_Renderer* renderer, ComboTexture* target, std::uint3
     std::array<char, kTextBufferSize> text{};
     std::snprintf(text.data(), text.size(), kDrawsCountFormat, drawsCount);
     // No font reads as a render that failed: no surface.
-    SDL_Surface* surface = font != nullptr ? TTF_RenderText_Blended(font, text.data(), kBlue)
-                                           : nullptr;
+    SDL_Surface* surface =
+        font != nullptr ? TTF_RenderText_Blended(font, text.data(), kBlue) : nullptr;
     // Destroyed first, so that at most one counter texture ever exists.
     freeTextureIfAllocated(&target->texture);
     if (surface == nullptr) {

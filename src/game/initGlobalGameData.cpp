@@ -45,8 +45,8 @@ bool areCardsFacesLoaded(const GameData* gameData, std::uint32_t faceCount) {
 
 bool areDisplayTextsAllLoaded(const GameData* gameData) {
     return gameData->whatAPityText.texture != nullptr &&
-           gameData->wellDoneText.texture != nullptr &&
-           gameData->allFoundText.texture != nullptr && gameData->hideCardsText.texture != nullptr;
+           gameData->wellDoneText.texture != nullptr && gameData->allFoundText.texture != nullptr &&
+           gameData->hideCardsText.texture != nullptr;
 }
 
 bool areNumericDataLoaded(const CardsData* cards) {

@@ -56,10 +56,9 @@ void checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* in
     }
     const std::int32_t halfWidth = button->w / 2;
     const std::int32_t halfHeight = button->h / 2;
-    const bool inside = centre.x - halfWidth <= input->mouseX &&
-                        input->mouseX < centre.x + halfWidth &&
-                        centre.y - halfHeight <= input->mouseY &&
-                        input->mouseY < centre.y + halfHeight;
+    const bool inside =
+        centre.x - halfWidth <= input->mouseX && input->mouseX < centre.x + halfWidth &&
+        centre.y - halfHeight <= input->mouseY && input->mouseY < centre.y + halfHeight;
     if (inside) {
         gameCustomized(logFile, renderer, input, pairsCount);
     }
@@ -107,8 +106,7 @@ void drawVignettes(SDL_Renderer* renderer, MenuScreen* menu) {
 }
 
 void drawSingleVignette(SDL_Renderer* renderer, const VignetteData* vignette,
-                        const ComboTexture* face, const ComboTexture* back,
-                        SDL_Rect* destination) {
+                        const ComboTexture* face, const ComboTexture* back, SDL_Rect* destination) {
     // Without its face a vignette never shows, whichever side is up.
     if (face->texture == nullptr) {
         return;

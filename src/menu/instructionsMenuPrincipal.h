@@ -31,5 +31,4 @@ void drawTitle(SDL_Renderer* renderer, MenuScreen* menu);
 void drawSkillButtons(SDL_Renderer* renderer, MenuScreen* menu);
 void drawVignettes(SDL_Renderer* renderer, MenuScreen* menu);
 void drawSingleVignette(SDL_Renderer* renderer, const VignetteData* vignette,
-                        const ComboTexture* face, const ComboTexture* back,
-                        SDL_Rect* destination);
+                        const ComboTexture* face, const ComboTexture* back, SDL_Rect* destination);

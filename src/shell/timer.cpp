@@ -13,4 +13,6 @@ bool hasTimeElapsed(DelayStruct* delay, std::uint32_t periodMs) {
     return delay->currentTicks - delay->previousTicks >= periodMs;
 }
 
-void joinTimePoints(DelayStruct* delay) { delay->previousTicks = delay->currentTicks; }
+void joinTimePoints(DelayStruct* delay) {
+    delay->previousTicks = delay->currentTicks;
+}

@@ -1,4 +1,5 @@
-// The player's input as levels (key or button down now), drained from SDL's queue once per loop turn.
+// The player's input as levels (key or button down now), drained from SDL's queue once per loop
+// turn.
 #pragma once
 
 #include <SDL.h>

@@ -31,7 +31,9 @@ struct FontDeleter {
 };
 using Font = std::unique_ptr<TTF_Font, FontDeleter>;
 
-std::string dataPath(const std::string& relative) { return std::string(TAVRIN_SOURCE_DIR) + "/" + relative; }
+std::string dataPath(const std::string& relative) {
+    return std::string(TAVRIN_SOURCE_DIR) + "/" + relative;
+}
 
 std::string facePath(int index) {
     char name[32];
@@ -42,7 +44,8 @@ std::string facePath(int index) {
 // Loads a picture as byte-order independent RGBA, so pixels can be compared.
 Surface loadRgba(const std::string& path) {
     Surface loaded(IMG_Load(path.c_str()));
-    if (!loaded) return nullptr;
+    if (!loaded)
+        return nullptr;
     return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
@@ -54,11 +57,14 @@ SDL_Color pixelAt(const SDL_Surface* s, int x, int y) {
 std::string pixelBytes(const SDL_Surface* s) {
     std::string bytes;
     for (int y = 0; y < s->h; ++y)
-        bytes.append(static_cast<const char*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
+        bytes.append(static_cast<const char*>(s->pixels) + y * s->pitch,
+                     static_cast<std::size_t>(s->w) * 4);
     return bytes;
 }
 
-int luminance(SDL_Color c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+int luminance(SDL_Color c) {
+    return (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+}
 
 // Just enough UTF-8 decoding for the game's texts (one- to three-byte sequences).
 std::vector<Uint32> codepoints(const std::string& utf8) {
@@ -92,7 +98,8 @@ TEST_F(DataFiles, CardsAreDistinctLightFacesAndADarkBackAllSixtyFourSquare) {
     // Two identical faces would make two pairs a player cannot tell apart.
     std::map<std::string, std::string> firstWithPixels;
     std::vector<std::string> paths;
-    for (int i = 0; i < kFaceCount; ++i) paths.push_back(facePath(i));
+    for (int i = 0; i < kFaceCount; ++i)
+        paths.push_back(facePath(i));
     paths.push_back(dataPath("textures/back.png"));
 
     for (const std::string& path : paths) {
@@ -162,7 +169,8 @@ TEST_F(DataFiles, FontRendersEveryTextOfTheGame) {
     for (const Text& text : texts) {
         SCOPED_TRACE(text.utf8);
         // A missing glyph would still render, as an empty box: check each one.
-        for (Uint32 cp : codepoints(text.utf8)) EXPECT_TRUE(TTF_GlyphIsProvided32(text.font, cp)) << "U+" << std::hex << cp;
+        for (Uint32 cp : codepoints(text.utf8))
+            EXPECT_TRUE(TTF_GlyphIsProvided32(text.font, cp)) << "U+" << std::hex << cp;
 
         Surface rendered(TTF_RenderUTF8_Blended(text.font, text.utf8.c_str(), white));
         ASSERT_NE(rendered, nullptr) << TTF_GetError();

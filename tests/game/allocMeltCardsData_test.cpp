@@ -87,8 +87,7 @@ TEST(DealTest, TwoDealsInTheSameSecondLayTheSameShuffledBoard) {
             continue;
         }
         EXPECT_EQ(first.layout(), second.layout());
-        EXPECT_NE(first.layout(), ordered)
-            << "the deck was left in order";
+        EXPECT_NE(first.layout(), ordered) << "the deck was left in order";
         return;
     }
     FAIL() << "the clock ticked over during every attempt";

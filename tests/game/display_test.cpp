@@ -118,8 +118,8 @@ protected:
 
     // A plain 200 x 80 button, to reason about its edges with round numbers.
     SDL_Texture* makeButton() {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 80, 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 200, 80, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 40, 160, 255));
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
@@ -160,7 +160,7 @@ TEST_F(GameFrameTest, BoardShowsBacksPickedFacesAndEmptyCellsInTheirSquares) {
 
     // Just outside the squares lie the gaps and the margins, in the game green.
     const SDL_Point outside[] = {{63, 64},   {64, 63},   {128, 64},   {131, 132}, {196, 132},
-                                {132, 128}, {132, 196}, {1012, 200}, {948, 264}, {10, 10}};
+                                 {132, 128}, {132, 196}, {1012, 200}, {948, 264}, {10, 10}};
     for (const SDL_Point& point : outside) {
         EXPECT_TRUE(sameColour(pixel(point.x, point.y), kGreen))
             << "(" << point.x << ", " << point.y << ") " << pixel(point.x, point.y);
@@ -194,8 +194,9 @@ TEST_F(GameFrameTest, MissingFacesOrDeckDrawNothingForThoseCards) {
     drawFrame();
     const std::vector<Expectation> withoutDeck = {
         {"whole board", {64, 64, 948, 200}, nullptr},
-        {"counter", {64, 32 - game_.drawsCountText.h / 2, game_.drawsCountText.w,
-                     game_.drawsCountText.h}, game_.drawsCountText.texture},
+        {"counter",
+         {64, 32 - game_.drawsCountText.h / 2, game_.drawsCountText.w, game_.drawsCountText.h},
+         game_.drawsCountText.texture},
     };
     expectAreas(withoutDeck);
 }
@@ -245,12 +246,13 @@ TEST_F(GameFrameTest, EachMessageKindShowsItsOwnRowsAndTheCounter) {
         SCOPED_TRACE(static_cast<int>(kind.kind));
         game_.cards.messageKind = kind.kind;
         drawFrame();
-        const SDL_Rect messageArea =
-            kind.message != nullptr ? SDL_Rect{64, 288, kind.message->w, kind.message->h}
-                                    : SDL_Rect{64, 288, hide.w, 32};
+        const SDL_Rect messageArea = kind.message != nullptr
+                                         ? SDL_Rect{64, 288, kind.message->w, kind.message->h}
+                                         : SDL_Rect{64, 288, hide.w, 32};
         const std::vector<Expectation> areas = {
             {"message row", messageArea, kind.message != nullptr ? kind.message->texture : nullptr},
-            {"instruction row", {64, 320, hide.w, hide.h},
+            {"instruction row",
+             {64, 320, hide.w, hide.h},
              kind.instruction ? hide.texture : nullptr},
             {"counter", {64, 32 - counter.h / 2, counter.w, counter.h}, counter.texture},
             {"back at 0", {64, 64, 64, 64}, game_.cardBack},
@@ -324,10 +326,10 @@ TEST_F(GameFrameTest, ReplayIsLeftOnlyByALeftPressInsideTheButton) {
         bool leaves;
     };
     const Press presses[] = {
-        {440, 330, true, true, true},    {639, 409, true, true, true},
-        {540, 370, true, true, true},    {540, 370, true, false, false},
-        {640, 330, true, true, false},   {440, 410, true, true, false},
-        {439, 330, true, true, false},   {440, 329, true, true, false},
+        {440, 330, true, true, true},  {639, 409, true, true, true},
+        {540, 370, true, true, true},  {540, 370, true, false, false},
+        {640, 330, true, true, false}, {440, 410, true, true, false},
+        {439, 330, true, true, false}, {440, 329, true, true, false},
         {-1, -1, false, true, false},
     };
     for (const Press& press : presses) {
@@ -368,7 +370,8 @@ TEST_F(GameFrameTest, ReplayScreenShowsTheButtonAndTheFinalCounterCentred) {
     EXPECT_TRUE(sameColour(pixel(10, 10), kGreen)) << "the screen was not cleared";
     const std::vector<Expectation> screen = {
         {"button", {420, 334, 240, 72}, game_.replayButton},
-        {"final counter", {540 - counter.w / 2, 128 - counter.h / 2, counter.w, counter.h},
+        {"final counter",
+         {540 - counter.w / 2, 128 - counter.h / 2, counter.w, counter.h},
          counter.texture},
     };
     expectAreas(screen);

@@ -146,7 +146,8 @@ TEST_F(GameGraphicsTest, MissingFontIsLoggedTwiceOnOneLineAndLeavesNoTextButTheI
     stageEverythingButFaces(false);
     load(21);
     const std::string log = logText();
-    EXPECT_EQ(log.rfind("Error: couldn't open the following font: fonts/arial.ttf because: ", 0), 0u)
+    EXPECT_EQ(log.rfind("Error: couldn't open the following font: fonts/arial.ttf because: ", 0),
+              0u)
         << log;
     EXPECT_NE(log.find("Error: couldn't load 'fonts/arial.ttf' font due to error: "),
               std::string::npos)

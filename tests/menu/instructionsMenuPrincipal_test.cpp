@@ -275,11 +275,10 @@ TEST_F(MenuLoopTest, FrameShowsTitleAndButtonsCentredOnGreen) {
     };
     const SDL_Color g = tavrin_test::kGreen;
     const Probe probes[] = {
-        {300, 700, g},     {540, 548, g},     {490, 44, kBlue},  {589, 83, kBlue},
-        {489, 64, g},      {590, 64, g},      {540, 43, g},      {540, 84, g},
-        {440, 252, kRed},  {639, 331, kRed},  {439, 292, g},     {640, 292, g},
-        {540, 251, g},     {540, 332, g},     {440, 383, kRed},  {640, 457, kRed},
-        {439, 420, g},     {641, 420, g},     {540, 382, g},     {540, 458, g},
+        {300, 700, g},    {540, 548, g}, {490, 44, kBlue}, {589, 83, kBlue}, {489, 64, g},
+        {590, 64, g},     {540, 43, g},  {540, 84, g},     {440, 252, kRed}, {639, 331, kRed},
+        {439, 292, g},    {640, 292, g}, {540, 251, g},    {540, 332, g},    {440, 383, kRed},
+        {640, 457, kRed}, {439, 420, g}, {641, 420, g},    {540, 382, g},    {540, 458, g},
     };
     for (const Probe& p : probes) {
         expectCanvas(p.x, p.y, p.colour);
@@ -304,7 +303,7 @@ TEST_F(MenuLoopTest, VignettesShowTheirSideAtTheirWidthAndNeverWithoutAFace) {
     menu_.vignetteBack = solid(64, 70, kMagenta);
     menu_.vignetteFaces[0] = face;
     menu_.vignetteFaces[2] = face;
-    menu_.vignettes[0].width = 31;  // face up, x 113..143, y 96..159
+    menu_.vignettes[0].width = 31;                       // face up, x 113..143, y 96..159
     menu_.vignettes[2].side = VignetteSide::SIDE_VERSO;  // back up, y 577..646
     // Vignettes 1 and 3 have no face: neither side shows.
     menu_.vignettes[1].side = VignetteSide::SIDE_VERSO;
@@ -315,10 +314,10 @@ TEST_F(MenuLoopTest, VignettesShowTheirSideAtTheirWidthAndNeverWithoutAFace) {
     };
     const SDL_Color g = tavrin_test::kGreen;
     const Probe probes[] = {
-        {112, 128, g},        {113, 128, kYellow},  {143, 128, kYellow}, {144, 128, g},
-        {128, 95, g},         {128, 96, kYellow},   {128, 159, kYellow}, {128, 160, g},
-        {96, 577, kMagenta},  {159, 646, kMagenta}, {128, 576, g},       {128, 647, g},
-        {95, 612, g},         {160, 612, g},        {952, 128, g},       {952, 612, g},
+        {112, 128, g},       {113, 128, kYellow},  {143, 128, kYellow}, {144, 128, g},
+        {128, 95, g},        {128, 96, kYellow},   {128, 159, kYellow}, {128, 160, g},
+        {96, 577, kMagenta}, {159, 646, kMagenta}, {128, 576, g},       {128, 647, g},
+        {95, 612, g},        {160, 612, g},        {952, 128, g},       {952, 612, g},
     };
     for (const Probe& p : probes) {
         expectCanvas(p.x, p.y, p.colour);

@@ -28,10 +28,10 @@ struct SizedFile {
     int w, h;
 };
 constexpr SizedFile kMenuImages[] = {
-    {"textures/btnEasy.png", 200, 80},  {"textures/btnAverage.png", 201, 75},
-    {"textures/btnHard.png", 150, 60},  {"textures/5.png", 11, 12},
-    {"textures/17.png", 13, 14},        {"textures/43.png", 15, 16},
-    {"textures/53.png", 17, 18},        {"textures/back.png", 19, 20},
+    {"textures/btnEasy.png", 200, 80}, {"textures/btnAverage.png", 201, 75},
+    {"textures/btnHard.png", 150, 60}, {"textures/5.png", 11, 12},
+    {"textures/17.png", 13, 14},       {"textures/43.png", 15, 16},
+    {"textures/53.png", 17, 18},       {"textures/back.png", 19, 20},
 };
 
 void expectSlot(const ComboTexture& slot, bool loaded, int w, int h, const char* name) {
@@ -106,10 +106,10 @@ TEST_F(MenuRecordTest, InitialisationLaysOutTheScreen) {
 
 TEST_F(MenuRecordTest, WithoutAnyFileEachImageIsLoggedOnceInLoadOrderAndTheTitleIsSilent) {
     initializeMainMenuGraphics(log_, renderer_, &menu_);
-    const std::vector<std::string> expected{
-        "textures/btnEasy.png", "textures/btnAverage.png", "textures/btnHard.png",
-        "textures/5.png",       "textures/17.png",         "textures/43.png",
-        "textures/53.png",      "textures/back.png"};
+    const std::vector<std::string> expected{"textures/btnEasy.png", "textures/btnAverage.png",
+                                            "textures/btnHard.png", "textures/5.png",
+                                            "textures/17.png",      "textures/43.png",
+                                            "textures/53.png",      "textures/back.png"};
     EXPECT_EQ(failedPaths(logText()), expected);
     expectSlot(menu_.title, false, 0, 0, "title");
     expectSlot(menu_.easyButton, false, 0, 0, "easy");
@@ -154,10 +154,14 @@ TEST_F(MenuRecordTest, ReleaseEmptiesEverySlotAndCanBeRepeated) {
     initializeMainMenuGraphics(log_, renderer_, &menu_);
     ASSERT_NE(menu_.title.texture, nullptr);
     freeMainMenuRessources(&menu_);
-    const ComboTexture* slots[] = {&menu_.title,           &menu_.easyButton,
-                                   &menu_.averageButton,   &menu_.hardButton,
-                                   &menu_.vignetteFaces[0], &menu_.vignetteFaces[1],
-                                   &menu_.vignetteFaces[2], &menu_.vignetteFaces[3],
+    const ComboTexture* slots[] = {&menu_.title,
+                                   &menu_.easyButton,
+                                   &menu_.averageButton,
+                                   &menu_.hardButton,
+                                   &menu_.vignetteFaces[0],
+                                   &menu_.vignetteFaces[1],
+                                   &menu_.vignetteFaces[2],
+                                   &menu_.vignetteFaces[3],
                                    &menu_.vignetteBack};
     for (const ComboTexture* slot : slots) {
         EXPECT_EQ(slot->texture, nullptr);

@@ -14,7 +14,8 @@ using tavrin_test::ProgramRun;
 using tavrin_test::runProgram;
 using tavrin_test::TempDir;
 
-constexpr const char* kStartedLog = "SDL2 was properly initialized\nSDL2 TTF was properly initialized\n";
+constexpr const char* kStartedLog =
+    "SDL2 was properly initialized\nSDL2 TTF was properly initialized\n";
 constexpr const char* kNoLogLine = "Error: couldn't open 'gameLogs.txt' file\n";
 
 // The program under the dummy video driver, closed through SIGTERM (SDL turns it into a close

@@ -17,7 +17,8 @@ protected:
     // A solid PNG of an exact size, written into the scratch directory.
     static void writeSolidPng(const std::string& path, int w, int h, SDL_Color colour) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(surface, nullptr) << SDL_GetError();
         SDL_FillRect(surface, nullptr,
                      SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
@@ -38,8 +39,8 @@ protected:
 };
 
 TEST_F(LoaderTest, MissingImageLogsItsPathAndReasonAndLeavesAnEmptySlot) {
-    SDL_Texture* previous = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STATIC, 4, 4);
+    SDL_Texture* previous =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
     ComboTexture combo{previous, 33, 44};
     loadComboTextures(log_, renderer_, "textures/nope.png", &combo);
     const std::string reason = SDL_GetError();
@@ -180,7 +181,8 @@ TEST_F(LoaderTest, MissingFontLogsWithoutANewline) {
     EXPECT_EQ(loadFont(log_, "fonts/none.ttf", 24), nullptr);
     const std::string reason = SDL_GetError();
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(logText(), "Error: couldn't open the following font: fonts/none.ttf because: " + reason);
+    EXPECT_EQ(logText(),
+              "Error: couldn't open the following font: fonts/none.ttf because: " + reason);
 }
 
 TEST_F(LoaderTest, FontIsOpenedAndReleasedOnce) {

@@ -1,6 +1,6 @@
 // Pacing on SDL's millisecond clock, driven through the record's fields instead of sleeping.
-#include "harness.h"
 #include "shell/timer.h"
+#include "harness.h"
 
 namespace {
 

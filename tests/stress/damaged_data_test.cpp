@@ -44,7 +44,8 @@ std::vector<Case> allCases() {
     }
     std::vector<Case> cases;
     for (const std::string& file : files) {
-        for (Damage damage : {Damage::MISSING, Damage::EMPTY, Damage::TRUNCATED, Damage::NOT_A_PNG}) {
+        for (Damage damage :
+             {Damage::MISSING, Damage::EMPTY, Damage::TRUNCATED, Damage::NOT_A_PNG}) {
             cases.push_back({file, damage});
         }
     }
@@ -59,7 +60,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 // The messages that one damaged file must leave in the log, each up to SDL's reason.
 std::vector<std::string> expectedMessages(const std::string& file) {
-    const std::string menuLoad = "Error : loading texture file : '" + file + "' impossible, reason: ";
+    const std::string menuLoad =
+        "Error : loading texture file : '" + file + "' impossible, reason: ";
     const std::string gameLoad =
         "Error: couldn't create SDL_Surface with the following texture path: " + file +
         " , due to error: ";
@@ -108,7 +110,9 @@ std::size_t messageCount(const std::string& log) {
            occurrences(log, "Error: loading") + occurrences(log, "Error initialization");
 }
 
-void PrintTo(const Case& c, std::ostream* out) { *out << damageName(c.damage) << " " << c.file; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << damageName(c.damage) << " " << c.file;
+}
 
 class DamagedDataTest : public ProgramTest, public ::testing::WithParamInterface<Case> {};
 
@@ -138,8 +142,8 @@ TEST_P(DamagedDataTest, ProgramLogsTheFileAndStaysPlayable) {
     bool textsMissing = false;
     driver().beforeGameRelease = [&](GameData* game) {
         won = game->cards.pickState == PickState::GAME_FINISHED;
-        textsMissing = game->wellDoneText.texture == nullptr &&
-                       game->drawsCountText.texture == nullptr;
+        textsMissing =
+            game->wellDoneText.texture == nullptr && game->drawsCountText.texture == nullptr;
     };
 
     runGame();

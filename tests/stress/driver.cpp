@@ -11,7 +11,9 @@ DriverState& driver() {
     return state;
 }
 
-void resetDriver() { driver() = DriverState{}; }
+void resetDriver() {
+    driver() = DriverState{};
+}
 
 void pushMotion(int x, int y) {
     SDL_Event event{};
@@ -99,7 +101,7 @@ void __wrap_TTF_CloseFont(TTF_Font* font) {
 extern "C" {
 void __real__Z12updateEventsP10InputState(InputState* input);
 void __real__Z20initializeEverythingP8_IO_FILEP12SDL_RendererP8GameDatai(std::FILE*, SDL_Renderer*,
-                                                                           GameData*, std::int32_t);
+                                                                         GameData*, std::int32_t);
 void __real__Z14freeEverythingP8GameData(GameData*);
 void __real__Z26initializeMainMenuGraphicsP8_IO_FILEP12SDL_RendererP10MenuScreen(std::FILE*,
                                                                                  SDL_Renderer*,
@@ -113,10 +115,12 @@ void __wrap__Z12updateEventsP10InputState(InputState* input) {
     __real__Z12updateEventsP10InputState(input);
 }
 
-void __wrap__Z20initializeEverythingP8_IO_FILEP12SDL_RendererP8GameDatai(
-    std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData, std::int32_t pairsCount) {
+void __wrap__Z20initializeEverythingP8_IO_FILEP12SDL_RendererP8GameDatai(std::FILE* logFile,
+                                                                         SDL_Renderer* renderer,
+                                                                         GameData* gameData,
+                                                                         std::int32_t pairsCount) {
     __real__Z20initializeEverythingP8_IO_FILEP12SDL_RendererP8GameDatai(logFile, renderer, gameData,
-                                                                         pairsCount);
+                                                                        pairsCount);
     driver().game = gameData;
     ++driver().gamesStarted;
     if (driver().afterGameSetUp) {
@@ -139,7 +143,7 @@ void __wrap__Z14freeEverythingP8GameData(GameData* gameData) {
 void __wrap__Z26initializeMainMenuGraphicsP8_IO_FILEP12SDL_RendererP10MenuScreen(
     std::FILE* logFile, SDL_Renderer* renderer, MenuScreen* menu) {
     __real__Z26initializeMainMenuGraphicsP8_IO_FILEP12SDL_RendererP10MenuScreen(logFile, renderer,
-                                                                                 menu);
+                                                                                menu);
     driver().menu = menu;
 }
 
@@ -279,7 +283,8 @@ std::string brokenInvariant(const GameData* game) {
     }
     for (std::uint32_t v = 0; v < n; ++v) {
         if (seen[v] != 2) {
-            return "picture " + std::to_string(v) + " appears " + std::to_string(seen[v]) + " times";
+            return "picture " + std::to_string(v) + " appears " + std::to_string(seen[v]) +
+                   " times";
         }
     }
     for (std::uint32_t p = 0; p < 2 * n; ++p) {
@@ -289,7 +294,8 @@ std::string brokenInvariant(const GameData* game) {
     }
     for (std::uint32_t index : {cards.firstCardIndex, cards.secondCardIndex}) {
         if (index != 2 * n && (index > 2 * n || cards.removedCards[index])) {
-            return "a picked index is neither no card nor a standing card: " + std::to_string(index);
+            return "a picked index is neither no card nor a standing card: " +
+                   std::to_string(index);
         }
     }
     if (static_cast<std::uint32_t>(cards.pickState) > 3) {

@@ -54,12 +54,12 @@ namespace tavrin_test {
 
 // How a scripted game ends.
 enum class Ending {
-    WIN,                   // every pair found, then the replay button
-    CLOSE_WAITING_FIRST,   // a close request while no card is up (after a few draws)
-    CLOSE_WAITING_SECOND,  // a close request with one card up
-    CLOSE_TWO_REVEALED,    // a close request with two cards up
-    CLOSE_REPLAY,          // a close request on the replay screen
-    ESCAPE_WAITING_SECOND, // Escape with one card up
+    WIN,                    // every pair found, then the replay button
+    CLOSE_WAITING_FIRST,    // a close request while no card is up (after a few draws)
+    CLOSE_WAITING_SECOND,   // a close request with one card up
+    CLOSE_TWO_REVEALED,     // a close request with two cards up
+    CLOSE_REPLAY,           // a close request on the replay screen
+    ESCAPE_WAITING_SECOND,  // Escape with one card up
 };
 
 struct GamePlan {

@@ -53,7 +53,8 @@ private:
         ASSERT_EQ(broken, "");
         const PickState state = game->cards.pickState;
         // One handler a turn: a draw is complete exactly when the second card is taken.
-        if (lastState_ == PickState::WAITING_SECOND_CARD && state == PickState::TWO_CARDS_REVEALED) {
+        if (lastState_ == PickState::WAITING_SECOND_CARD &&
+            state == PickState::TWO_CARDS_REVEALED) {
             ++completedDraws_;
             ++totalDraws_;
         }
@@ -72,13 +73,14 @@ private:
                     cardCentre(static_cast<std::uint32_t>(pick(0, 2 * game->pairsCount - 1)));
                 pushMotion(centre.x + pick(-34, 33), centre.y + pick(-34, 33));
             } else if (game == nullptr && chance(30)) {
-                const SDL_Point centre = buttonCentreFor(std::array<int, 3>{21, 42, 63}[pick(0, 2)]);
+                const SDL_Point centre =
+                    buttonCentreFor(std::array<int, 3>{21, 42, 63}[pick(0, 2)]);
                 pushMotion(centre.x + pick(-130, 130), centre.y + pick(-40, 40));
             } else {
                 pushMotion(pick(-2000, 3000), pick(-2000, 3000));
             }
-        } else if (kind < 40 && game != nullptr && game->cards.pickState ==
-                                                       PickState::WAITING_SECOND_CARD) {
+        } else if (kind < 40 && game != nullptr &&
+                   game->cards.pickState == PickState::WAITING_SECOND_CARD) {
             // Now and then find the partner, so games are won and the replay screen is reached.
             const CardsData& cards = game->cards;
             for (std::uint32_t p = 0; p < 2 * cards.pairsCount; ++p) {
@@ -119,8 +121,8 @@ private:
 
 TEST_F(ProgramTest, RandomInputNeverBreaksTheGame) {
     stageAllDataFiles(workDir());
-    const unsigned seed = static_cast<unsigned>(envOr(
-        "TAVRIN_MONKEY_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
+    const unsigned seed = static_cast<unsigned>(
+        envOr("TAVRIN_MONKEY_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
     const auto budget = std::chrono::seconds(envOr("TAVRIN_MONKEY_SECONDS", 10));
     SCOPED_TRACE("TAVRIN_MONKEY_SEED=" + std::to_string(seed));
     std::printf("monkey: TAVRIN_MONKEY_SEED=%u\n", seed);

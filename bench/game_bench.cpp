@@ -88,17 +88,12 @@ void BM_GameSetUp(benchmark::State& state) {
     }
 }
 
-// One board frame with bare SDL: clear, 126 cards, two text lines and the counter, present.
+// One board frame with bare SDL: clear, 126 plain copies of a 64 x 64 texture, present.
 void BM_BareSdlFrame(benchmark::State& state) {
     Canvas canvas;
     SDL_Surface* image = IMG_Load("textures/back.png");
     SDL_Texture* card = SDL_CreateTextureFromSurface(canvas.renderer, image);
     SDL_FreeSurface(image);
-    TTF_Font* font = TTF_OpenFont("fonts/arial.ttf", 20);
-    SDL_Surface* textSurface = TTF_RenderUTF8_Blended(font, kTexts[3], {255, 255, 255, 255});
-    SDL_Texture* text = SDL_CreateTextureFromSurface(canvas.renderer, textSurface);
-    SDL_Rect textRect{64, 672, textSurface->w, textSurface->h};
-    SDL_FreeSurface(textSurface);
     for (auto _ : state) {
         SDL_RenderClear(canvas.renderer);
         SDL_Rect rect{0, 0, 64, 64};
@@ -109,16 +104,12 @@ void BM_BareSdlFrame(benchmark::State& state) {
                 SDL_RenderCopy(canvas.renderer, card, nullptr, &rect);
             }
         }
-        for (int line = 0; line < 3; ++line) {
-            SDL_RenderCopy(canvas.renderer, text, nullptr, &textRect);
-        }
         SDL_RenderPresent(canvas.renderer);
     }
-    SDL_DestroyTexture(text);
     SDL_DestroyTexture(card);
-    TTF_CloseFont(font);
 }
 
+// A frame in the middle of a game: two cards up, the verdict, the instruction line, the counter.
 void BM_GameFrame(benchmark::State& state) {
     Canvas canvas;
     GameData game{};

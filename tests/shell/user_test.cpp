@@ -68,6 +68,20 @@ TEST_F(UserInputTest, SpaceAndEscapeFollowTheirKeysAndOtherKeysChangeNothing) {
     EXPECT_EQ(input_.mouseX, -1);
 }
 
+TEST_F(UserInputTest, KeyRepeatSetsAConsumedFlagAgain) {
+    pushKey(SDLK_SPACE, true);
+    updateEvents(&input_);
+    input_.spaceKey = false;  // consumed, as the game does when it turns cards back
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.state = SDL_PRESSED;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&repeat);
+    updateEvents(&input_);
+    EXPECT_TRUE(input_.spaceKey);
+}
+
 TEST_F(UserInputTest, KeysAreRecognisedByKeycodeNotByScancode) {
     // 'a' typed on the physical space key of some layout: not the space bar.
     pushKeyWithScancode(SDLK_a, SDL_SCANCODE_SPACE, true);

@@ -15,38 +15,11 @@
 
 namespace {
 
+using tavrin_test::DelayedQuit;
 using tavrin_test::kGreen;
 using tavrin_test::sameColour;
 
 constexpr SDL_Color kMagenta{255, 0, 255, 255};
-
-// Pushes a close request after the delay unless dropped first: the only way out of a replay
-// screen that does not leave on the press, and a guard against one that never would.
-class DelayedQuit {
-public:
-    explicit DelayedQuit(Uint32 delayMs)
-        : thread_([this, delayMs] {
-              const Uint64 end = SDL_GetTicks64() + delayMs;
-              while (!dropped_ && SDL_GetTicks64() < end) {
-                  SDL_Delay(5);
-              }
-              if (!dropped_) {
-                  SDL_Event event{};
-                  event.type = SDL_QUIT;
-                  SDL_PushEvent(&event);
-              }
-          }) {}
-    ~DelayedQuit() {
-        dropped_ = true;
-        thread_.join();
-    }
-    DelayedQuit(const DelayedQuit&) = delete;
-    DelayedQuit& operator=(const DelayedQuit&) = delete;
-
-private:
-    std::atomic<bool> dropped_{false};
-    std::thread thread_;
-};
 
 // An area of the frame and what should be seen there.
 struct Expectation {

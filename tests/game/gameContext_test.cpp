@@ -16,6 +16,7 @@
 
 namespace {
 
+using tavrin_test::DelayedQuit;
 using tavrin_test::kGreen;
 using tavrin_test::sameColour;
 
@@ -80,34 +81,6 @@ TEST(PickingTest, RemovedCardPicksNothingAndOverwritesThePreviousPick) {
     determineSelectedCardIndex(&input, &board.game, 0);
     EXPECT_EQ(board.game.cards.firstCardIndex, 15u);
 }
-
-// Pushes a close request after the delay unless dropped first, so that a replay screen which
-// ignores its button fails the test instead of hanging it.
-class DelayedQuit {
-public:
-    explicit DelayedQuit(Uint32 delayMs)
-        : thread_([this, delayMs] {
-              const Uint64 end = SDL_GetTicks64() + delayMs;
-              while (!dropped_ && SDL_GetTicks64() < end) {
-                  SDL_Delay(5);
-              }
-              if (!dropped_) {
-                  SDL_Event event{};
-                  event.type = SDL_QUIT;
-                  SDL_PushEvent(&event);
-              }
-          }) {}
-    ~DelayedQuit() {
-        dropped_ = true;
-        thread_.join();
-    }
-    DelayedQuit(const DelayedQuit&) = delete;
-    DelayedQuit& operator=(const DelayedQuit&) = delete;
-
-private:
-    std::atomic<bool> dropped_{false};
-    std::thread thread_;
-};
 
 // ---- Turns ---------------------------------------------------------------------------------
 

@@ -151,6 +151,24 @@ void HeadlessTest::pushQuit() {
     SDL_PushEvent(&event);
 }
 
+DelayedQuit::DelayedQuit(Uint32 delayMs)
+    : thread_([this, delayMs] {
+          const Uint64 end = SDL_GetTicks64() + delayMs;
+          while (!dropped_ && SDL_GetTicks64() < end) {
+              SDL_Delay(5);
+          }
+          if (!dropped_) {
+              SDL_Event event{};
+              event.type = SDL_QUIT;
+              SDL_PushEvent(&event);
+          }
+      }) {}
+
+DelayedQuit::~DelayedQuit() {
+    dropped_ = true;
+    thread_.join();
+}
+
 bool sameColour(SDL_Color a, SDL_Color b, int tolerance) {
     auto near = [tolerance](int x, int y) { return std::abs(x - y) <= tolerance; };
     return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);

@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace tavrin_test {
 
@@ -67,6 +69,20 @@ private:
     TempDir* dataHome_ = nullptr;
     std::string previousDir_;
     std::string logPath_;
+};
+
+// Pushes a close request after the delay unless dropped first: the way out of a loop that does
+// not leave on what the test gave it, so that such a loop fails the test instead of hanging it.
+class DelayedQuit {
+public:
+    explicit DelayedQuit(Uint32 delayMs);
+    ~DelayedQuit();
+    DelayedQuit(const DelayedQuit&) = delete;
+    DelayedQuit& operator=(const DelayedQuit&) = delete;
+
+private:
+    std::atomic<bool> dropped_{false};
+    std::thread thread_;
 };
 
 bool sameColour(SDL_Color a, SDL_Color b, int tolerance = 0);

@@ -26,6 +26,10 @@ public:
         if (game != nullptr) {
             check(game);
         }
+        // Some turns play with purpose, so that games are won and the replay screen is reached.
+        if (game != nullptr && chance(40)) {
+            purposefulMove(game);
+        }
         const int events = pick(0, 4);
         for (int i = 0; i < events; ++i) {
             oneEvent(game);
@@ -42,6 +46,7 @@ public:
     }
 
     std::size_t draws() const { return totalDraws_; }
+    std::size_t gamesFinished() const { return gamesFinished_; }
     bool failed() const { return ::testing::Test::HasFailure(); }
 
 private:
@@ -58,11 +63,50 @@ private:
             ++completedDraws_;
             ++totalDraws_;
         }
+        if (lastState_ != PickState::GAME_FINISHED && state == PickState::GAME_FINISHED) {
+            ++gamesFinished_;
+        }
         ASSERT_GE(game->cards.drawsCount, lastDraws_) << "the draws count went down";
         ASSERT_EQ(game->cards.drawsCount, completedDraws_);
         lastDraws_ = game->cards.drawsCount;
         lastState_ = state;
     }
+
+    void purposefulMove(GameData* game) {
+        const CardsData& cards = game->cards;
+        const std::uint32_t positions = 2 * cards.pairsCount;
+        switch (cards.pickState) {
+            case PickState::WAITING_FIRST_CARD: {
+                const auto p = static_cast<std::uint32_t>(pick(0, static_cast<int>(positions) - 1));
+                if (!cards.removedCards[p]) {
+                    clickAt(cardCentre(p));
+                }
+                break;
+            }
+            case PickState::WAITING_SECOND_CARD:
+                for (std::uint32_t p = 0; p < positions; ++p) {
+                    if (p != cards.firstCardIndex &&
+                        cards.cardValues[p] == cards.cardValues[cards.firstCardIndex]) {
+                        clickAt(cardCentre(p));
+                    }
+                }
+                break;
+            case PickState::TWO_CARDS_REVEALED:
+                if (chance(50)) {
+                    pushKey(SDLK_SPACE, false);
+                    pushKey(SDLK_SPACE, true);
+                } else {
+                    pushButton(SDL_BUTTON_RIGHT, false);
+                    pushButton(SDL_BUTTON_RIGHT, true);
+                }
+                break;
+            case PickState::GAME_FINISHED:
+                clickAt(kReplayCentre);
+                break;
+        }
+    }
+
+    static void clickAt(SDL_Point point) { pushClick(point.x, point.y); }
 
     void oneEvent(GameData* game) {
         const int kind = pick(0, 99);
@@ -79,17 +123,6 @@ private:
             } else {
                 pushMotion(pick(-2000, 3000), pick(-2000, 3000));
             }
-        } else if (kind < 40 && game != nullptr &&
-                   game->cards.pickState == PickState::WAITING_SECOND_CARD) {
-            // Now and then find the partner, so games are won and the replay screen is reached.
-            const CardsData& cards = game->cards;
-            for (std::uint32_t p = 0; p < 2 * cards.pairsCount; ++p) {
-                if (p != cards.firstCardIndex &&
-                    cards.cardValues[p] == cards.cardValues[cards.firstCardIndex]) {
-                    const SDL_Point centre = cardCentre(p);
-                    pushClick(centre.x, centre.y);
-                }
-            }
         } else if (kind < 62) {
             pushButton(SDL_BUTTON_LEFT, chance(60));
         } else if (kind < 72) {
@@ -103,11 +136,11 @@ private:
                                                SDLK_TAB}[pick(0, 4)],
                     chance(50));
         } else if (kind < 99) {
-            // Rare enough that games get far.
-            if (chance(20)) {
+            // Rare enough that games get to their end.
+            if (chance(3)) {
                 pushKey(SDLK_ESCAPE, chance(70));
             }
-        } else if (chance(20)) {
+        } else if (chance(3)) {
             pushQuit();
         }
     }
@@ -116,6 +149,7 @@ private:
     std::uint32_t lastDraws_ = 0;
     std::uint32_t completedDraws_ = 0;
     std::size_t totalDraws_ = 0;
+    std::size_t gamesFinished_ = 0;
     PickState lastState_ = PickState::WAITING_FIRST_CARD;
 };
 
@@ -149,8 +183,9 @@ TEST_F(ProgramTest, RandomInputNeverBreaksTheGame) {
     }
     EXPECT_GT(driver().gamesStarted, 0u) << "the monkey never got a game started";
     EXPECT_EQ(driver().gamesStarted, driver().gamesReleased);
-    std::printf("monkey: seed %u, %zu program runs, %zu games, %zu draws\n", seed, runs,
-                driver().gamesStarted, monkey.draws());
+    std::printf(
+        "monkey: seed %u, %zu program runs, %zu games (%zu to the replay screen), %zu draws\n",
+        seed, runs, driver().gamesStarted, monkey.gamesFinished(), monkey.draws());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/gameGraphics.h"
+#include "emptySlots.h"
 #include "harness.h"
 
 namespace {
@@ -217,15 +218,7 @@ TEST_F(GameGraphicsTest, ReleaseEmptiesEverySlotAndASecondReleaseDoesNothing) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         freeAllGraphics(&game_, 21);
-        EXPECT_EQ(game_.font, nullptr);
-        EXPECT_EQ(game_.cardFaces, nullptr);
-        EXPECT_EQ(game_.cardBack, nullptr);
-        EXPECT_EQ(game_.whatAPityText.texture, nullptr);
-        EXPECT_EQ(game_.wellDoneText.texture, nullptr);
-        EXPECT_EQ(game_.allFoundText.texture, nullptr);
-        EXPECT_EQ(game_.hideCardsText.texture, nullptr);
-        EXPECT_EQ(game_.drawsCountText.texture, nullptr);
-        EXPECT_EQ(game_.replayButton, nullptr);
+        expectEveryGraphicSlotEmpty(game_);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/initGlobalGameData.h"
+#include "emptySlots.h"
 #include "harness.h"
 
 namespace {
@@ -110,15 +111,7 @@ TEST_F(GameSetUpTest, ReleaseDestroysEveryTexture) {
     ASSERT_TRUE(game_.everythingLoaded);
     freeEverything(&game_);
     started_ = false;
-    EXPECT_EQ(game_.font, nullptr);
-    EXPECT_EQ(game_.cardFaces, nullptr);
-    EXPECT_EQ(game_.cardBack, nullptr);
-    EXPECT_EQ(game_.whatAPityText.texture, nullptr);
-    EXPECT_EQ(game_.wellDoneText.texture, nullptr);
-    EXPECT_EQ(game_.allFoundText.texture, nullptr);
-    EXPECT_EQ(game_.hideCardsText.texture, nullptr);
-    EXPECT_EQ(game_.drawsCountText.texture, nullptr);
-    EXPECT_EQ(game_.replayButton, nullptr);
+    expectEveryGraphicSlotEmpty(game_);
 }
 
 }  // namespace

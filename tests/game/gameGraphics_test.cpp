@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/gameGraphics.h"
 #include "emptySlots.h"
+#include "game/gameGraphics.h"
 #include "harness.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/initGlobalGameData.h"
 #include "emptySlots.h"
+#include "game/initGlobalGameData.h"
 #include "harness.h"
 
 namespace {

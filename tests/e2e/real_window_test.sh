@@ -10,13 +10,7 @@ shots_out=${3:-}
 work=$(mktemp -d)
 data_home=$(mktemp -d)
 app_pid=
-cleanup() {
-  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work" "$data_home"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'finish_window_test "$work" "$data_home"' EXIT
 
 cp -r "$source_dir/textures" "$source_dir/fonts" "$work/"
 start_xvfb

@@ -11,13 +11,7 @@ source_dir=$3
 root=$(mktemp -d)
 data_home=$(mktemp -d)
 app_pid=
-cleanup() {
-  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$root" "$data_home"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'finish_window_test "$root" "$data_home"' EXIT
 
 "$cmake_command" --install "$binary_dir" --prefix "$root/staged" >/dev/null
 # A space in the new place catches unquoted paths in the launcher.

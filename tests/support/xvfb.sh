@@ -27,6 +27,16 @@ start_xvfb() {
   return 1
 }
 
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# For the EXIT trap of a window test: kills the program under test ($app_pid, if any), stops the
+# server and removes the given scratch directories.
+finish_window_test() {
+  [[ -n "${app_pid:-}" ]] && kill -9 "$app_pid" 2>/dev/null || true
+  stop_xvfb
+  rm -rf "$@"
+}
+
 stop_xvfb() {
   [[ -n "${XVFB_PID:-}" ]] && { kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; }
   XVFB_PID=

@@ -1,5 +1,6 @@
 #include "game/allocMeltCardsData.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 
@@ -56,4 +57,7 @@ void initMiscellaneous(CardsData* cards, std::uint32_t pairsCount) {
 void freeMemoryAllocations(CardsData* cards) {
     std::free(cards->cardValues);
     std::free(cards->removedCards);
+    // Emptied so that a second release, or a late reader, finds no deck rather than freed memory.
+    cards->cardValues = nullptr;
+    cards->removedCards = nullptr;
 }

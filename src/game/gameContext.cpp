@@ -5,14 +5,13 @@
 #include "game/displayText.h"
 #include "game/gameGraphics.h"
 #include "game/initGlobalGameData.h"
+#include "shell/screen.h"
 
 namespace {
 
-constexpr Uint8 kGameBackground[4] = {0, 127, 14, 255};
-
 // One axis of the pointer test: on the card of that column (or row), edges included.
-bool isOnCardSpan(std::int32_t coordinate, std::int32_t cell) {
-    const std::int32_t offset = coordinate - kBoardLeft;
+bool isOnCardSpan(std::int32_t coordinate, std::int32_t boardStart, std::int32_t cell) {
+    const std::int32_t offset = coordinate - boardStart;
     return offset >= 0 && offset / kCardPitch == cell && offset % kCardPitch < kCardSize;
 }
 
@@ -42,7 +41,8 @@ void determineSelectedCardIndex(const InputState* input, GameData* gameData,
 }
 
 bool isCardPicked(const InputState* input, std::int32_t column, std::int32_t row) {
-    return isOnCardSpan(input->mouseX, column) && isOnCardSpan(input->mouseY, row);
+    return isOnCardSpan(input->mouseX, kBoardLeft, column) &&
+           isOnCardSpan(input->mouseY, kBoardTop, row);
 }
 
 bool hasCardBeenRevealed(const GameData* gameData, std::int32_t column, std::int32_t row) {
@@ -51,8 +51,8 @@ bool hasCardBeenRevealed(const GameData* gameData, std::int32_t column, std::int
 
 void gameCustomized(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                     std::int32_t pairsCount) {
-    SDL_SetRenderDrawColor(renderer, kGameBackground[0], kGameBackground[1], kGameBackground[2],
-                           kGameBackground[3]);
+    // The game and its replay screen clear with this colour and never set one themselves.
+    setBackgroundDrawColour(renderer);
     GameData gameData{};  // zeroed so that no size is ever read before it is set
     initializeEverything(logFile, renderer, &gameData, pairsCount);
     // The press that chose the difficulty must not count as a pick.
@@ -199,9 +199,8 @@ void handleReplay(SDL_Renderer* renderer, InputState* input, GameData* gameData)
     dispReplayButton(renderer, gameData->replayButton, &button);
     while (!gameData->exitRequested) {
         updateEvents(input);
-        const bool onButton = input->mouseX >= button.x && input->mouseX < button.x + button.w &&
-                              input->mouseY >= button.y && input->mouseY < button.y + button.h;
-        if (onButton && input->mouseButtons[SDL_BUTTON_LEFT]) {
+        const SDL_Point pointer{input->mouseX, input->mouseY};
+        if (SDL_PointInRect(&pointer, &button) && input->mouseButtons[SDL_BUTTON_LEFT]) {
             gameData->exitRequested = true;
         } else if (input->quit) {
             gameData->exitRequested = true;

@@ -50,6 +50,8 @@ struct GameData {
     DelayStruct renderDelay;
     std::int32_t pairsCount;
     bool exitRequested;
+    // Whether every graphic and the deck loaded. Nothing reads it: a game plays on with whatever
+    // did load, and a missing piece simply draws nothing.
     bool everythingLoaded;
 };
 

@@ -1,7 +1,10 @@
 #include "game/gameGraphics.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdlib>
+
+#include "shell/screen.h"
 
 namespace {
 

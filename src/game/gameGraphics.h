@@ -9,7 +9,6 @@
 
 #include "game/gameData.h"
 
-constexpr const char* kFontPath = "fonts/arial.ttf";
 constexpr int kGameFontSize = 20;
 constexpr const char* kCardFacePathFormat = "textures/%u.png";
 constexpr const char* kCardBackPath = "textures/back.png";

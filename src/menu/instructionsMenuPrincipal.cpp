@@ -1,12 +1,7 @@
 #include "menu/instructionsMenuPrincipal.h"
 
 #include "game/gameContext.h"
-
-namespace {
-
-constexpr SDL_Color kMenuBackground{0, 127, 14, 255};
-
-}  // namespace
+#include "shell/screen.h"
 
 void mainMenuContext(std::FILE* logFile, SDL_Renderer* renderer) {
     InputState input;
@@ -54,12 +49,12 @@ void checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* in
     if (!input->mouseButtons[SDL_BUTTON_LEFT]) {
         return;
     }
+    // Half-open around the centre: with an odd size the last column and row lie outside.
     const std::int32_t halfWidth = button->w / 2;
     const std::int32_t halfHeight = button->h / 2;
-    const bool inside =
-        centre.x - halfWidth <= input->mouseX && input->mouseX < centre.x + halfWidth &&
-        centre.y - halfHeight <= input->mouseY && input->mouseY < centre.y + halfHeight;
-    if (inside) {
+    const SDL_Rect area{centre.x - halfWidth, centre.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
+    const SDL_Point pointer{input->mouseX, input->mouseY};
+    if (SDL_PointInRect(&pointer, &area)) {
         gameCustomized(logFile, renderer, input, pairsCount);
     }
 }
@@ -75,8 +70,7 @@ void drawEverything(SDL_Renderer* renderer, MenuScreen* menu) {
         return;
     }
     // Set on every frame: a game in between leaves its own colour behind.
-    SDL_SetRenderDrawColor(renderer, kMenuBackground.r, kMenuBackground.g, kMenuBackground.b,
-                           kMenuBackground.a);
+    setBackgroundDrawColour(renderer);
     SDL_RenderClear(renderer);
     drawTitle(renderer, menu);
     drawSkillButtons(renderer, menu);

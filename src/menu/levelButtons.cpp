@@ -2,9 +2,10 @@
 
 #include <SDL_ttf.h>
 
+#include "shell/screen.h"
+
 namespace {
 
-constexpr const char* kMenuFontPath = "fonts/arial.ttf";
 constexpr int kTitleFontSize = 48;
 constexpr SDL_Color kTitleColour{255, 255, 255, 255};
 constexpr SDL_Point kTitlePosition{540, 64};
@@ -39,7 +40,7 @@ void initializeMainMenuButtons(std::FILE* logFile, SDL_Renderer* renderer, MenuS
 
 void initializeMainMenuTitle(std::FILE* logFile, SDL_Renderer* renderer, MenuScreen* menu) {
     // A missing font is silent here: the screen simply goes without its title.
-    TTF_Font* font = TTF_OpenFont(kMenuFontPath, kTitleFontSize);
+    TTF_Font* font = TTF_OpenFont(kFontPath, kTitleFontSize);
     if (font == nullptr) {
         return;
     }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -53,7 +54,8 @@ struct MenuScreen {
     SDL_Rect drawRect;  // scratch destination of every draw
 };
 
-// Set-up and release
+// Set-up and release. The record must come zero-filled (`MenuScreen menu{}`): without the font the
+// title slot is never written, and it must then read as empty to drawing and release.
 void initializeMainMenuGraphics(std::FILE* logFile, SDL_Renderer* renderer, MenuScreen* menu);
 void initializeMainMenuButtons(std::FILE* logFile, SDL_Renderer* renderer, MenuScreen* menu);
 void initializeMainMenuTitle(std::FILE* logFile, SDL_Renderer* renderer, MenuScreen* menu);

@@ -102,9 +102,8 @@ void setWindowIcon(std::FILE* logFile, SDL_Window* window, const char* imagePath
                      imagePath);
         return;
     }
-    if (window != nullptr) {
-        SDL_SetWindowIcon(window, icon);
-    }
+    // Without a window SDL refuses the icon itself; the image is released either way.
+    SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }
 

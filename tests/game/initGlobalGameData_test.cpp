@@ -106,12 +106,15 @@ TEST_F(GameSetUpTest, BoardThatCouldNotBeDealtIsNotLoaded) {
     game_.cards.removedCards = removed;
 }
 
-TEST_F(GameSetUpTest, ReleaseDestroysEveryTexture) {
+TEST_F(GameSetUpTest, ReleaseDestroysEveryTextureAndEmptiesTheDeck) {
     start(63);
     ASSERT_TRUE(game_.everythingLoaded);
     freeEverything(&game_);
     started_ = false;
     expectEveryGraphicSlotEmpty(game_);
+    EXPECT_EQ(game_.cards.cardValues, nullptr);
+    EXPECT_EQ(game_.cards.removedCards, nullptr);
+    freeEverything(&game_);  // a second release finds nothing left to free
 }
 
 }  // namespace

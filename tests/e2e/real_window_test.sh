@@ -19,6 +19,29 @@ start_xvfb
 app_pid=$!
 win=$(wait_for_window "Tavrin - jeu de m") || fail "no window"
 window_origin "$win"
+
+# The window as the desktop sees it: the exact title bytes, a fixed 1080 x 740 that cannot be
+# resized, and picture 5 as its icon.
+title_hex=$(xprop -id "$win" -notype -f _NET_WM_NAME 8x _NET_WM_NAME | sed 's/^_NET_WM_NAME = //; s/0x//g; s/, //g')
+expected_hex=$(printf 'Tavrin - jeu de m\xc3\xa9moire' | od -An -v -tx1 | tr -d ' \n')
+[[ "$title_hex" == "$expected_hex" ]] || fail "window title bytes are $title_hex"
+[[ "$WIDTH x $HEIGHT" == "1080 x 740" ]] || fail "window is $WIDTH x $HEIGHT"
+hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+[[ "$hints" == *"minimum size: 1080 by 740"* && "$hints" == *"maximum size: 1080 by 740"* ]] ||
+  fail "window can be resized: $hints"
+# The icon is set once the renderer exists, a moment after the window shows.
+icon=
+for i in $(seq 1 100); do
+  icon=$(xprop -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON)
+  [[ "$icon" == *" = "* ]] && break
+  sleep 0.05
+done
+# _NET_WM_ICON is width, height, then one ARGB value per pixel.
+picture5="$source_dir/textures/5.png"
+expected_icon="_NET_WM_ICON = $("$IM_CONVERT" "$picture5" -format '%w, %h' info:), $(
+  "$IM_CONVERT" "$picture5" -depth 8 RGBA:- | od -An -v -tu1 -w4 |
+    awk '{printf "%s%.0f", (NR > 1 ? ", " : ""), $4 * 16777216 + $1 * 65536 + $2 * 256 + $3}')"
+[[ "$icon" == "$expected_icon" ]] || fail "window icon is not picture 5: ${icon:0:120}..."
 sleep 0.5
 
 green="0,127,14"

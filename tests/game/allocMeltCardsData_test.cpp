@@ -1,7 +1,9 @@
 // Dealing: every picture twice, a fresh turn, and a layout fixed by the second it was dealt in.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "game/allocMeltCardsData.h"
@@ -67,6 +69,46 @@ TEST(DealTest, DealStartsAFreshTurnWhateverTheRecordHeldBefore) {
         EXPECT_FALSE(deck.cards.pairFound);
         EXPECT_EQ(deck.cards.messageKind, MessageKind::MESSAGE_NONE);
         EXPECT_EQ(deck.cards.drawsCount, 0u);
+    }
+}
+
+// The shuffle replayed from srand(second): one rand() per position, each swap partner drawn
+// from the whole deck. After the deal the generator must stand right after those draws.
+TEST(DealTest, ShuffleIsSeededWithTheSecondOfTheDealAndDrawsOncePerPosition) {
+    for (const DealCase& deal : kDeals) {
+        SCOPED_TRACE(deal.pairs);
+        const std::uint32_t positions = 2 * deal.pairs;
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_LT(attempt, 5) << "the clock ticked over during every attempt";
+            Deck deck;
+            setLinearCardsValue(&deck.cards, deal.pairs);
+            ASSERT_NE(deck.cards.removedCards, nullptr);
+            // Flags left set by whatever used the memory before: the shuffle must clear them.
+            std::memset(deck.cards.removedCards, 1, positions);
+            deck.cards.pairsCount = deal.pairs;
+            const std::time_t second = std::time(nullptr);
+            meltCardsValueData(&deck.cards, deal.pairs);
+            const int nextDraw = std::rand();
+            if (std::time(nullptr) != second) {
+                continue;
+            }
+            std::srand(static_cast<unsigned>(second));
+            std::vector<std::int32_t> expected;
+            for (std::int32_t picture = 0; picture < static_cast<std::int32_t>(deal.pairs);
+                 ++picture) {
+                expected.insert(expected.end(), {picture, picture});
+            }
+            for (std::uint32_t i = 0; i < positions; ++i) {
+                const std::uint32_t j = static_cast<std::uint32_t>(std::rand()) % positions;
+                std::swap(expected[i], expected[j]);
+            }
+            EXPECT_EQ(deck.layout(), expected);
+            EXPECT_EQ(nextDraw, std::rand()) << "not one draw per position";
+            for (std::uint32_t i = 0; i < positions; ++i) {
+                EXPECT_FALSE(deck.cards.removedCards[i]) << "position " << i;
+            }
+            break;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/gameGraphics.h"
 #include "game/initGlobalGameData.h"
 #include "harness.h"
+#include "loopCalls.h"
 
 namespace {
 
@@ -238,7 +239,8 @@ TEST_F(GameFrameTest, FramesCloserThanSixteenMillisecondsApartAreDrawnOnce) {
     start(21);
     drawFrame();
     EXPECT_TRUE(sameColour(pixel(10, 10), kGreen));
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    bool checked = false;
+    for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
         fillCanvas(kMagenta);
         const Uint64 before = SDL_GetTicks64();
         displayEverythingInScreen(renderer_, &game_);
@@ -249,9 +251,24 @@ TEST_F(GameFrameTest, FramesCloserThanSixteenMillisecondsApartAreDrawnOnce) {
         SDL_Delay(20);
         displayEverythingInScreen(renderer_, &game_);
         EXPECT_TRUE(sameColour(pixel(10, 10), kGreen)) << "no frame was drawn once due";
-        return;
+        checked = true;
     }
-    FAIL() << "could not call twice within 10 ms";
+    ASSERT_TRUE(checked) << "could not call twice within 10 ms";
+    for (const Uint64 ago : {15u, 16u}) {
+        SCOPED_TRACE(testing::Message() << ago << " ms after the last frame");
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_LT(attempt, 50) << "the clock ticked during every attempt";
+            fillCanvas(kMagenta);
+            const Uint64 now = SDL_GetTicks64();
+            game_.renderDelay.previousTicks = now - ago;
+            displayEverythingInScreen(renderer_, &game_);
+            if (game_.renderDelay.currentTicks != now) {
+                continue;
+            }
+            EXPECT_TRUE(sameColour(pixel(10, 10), ago >= 16 ? kGreen : kMagenta));
+            break;
+        }
+    }
 }
 
 // ---- The replay screen ----------------------------------------------------------------------
@@ -291,30 +308,49 @@ TEST_F(GameFrameTest, ReplayButtonIsCentredOnItsOwnSize) {
 TEST_F(GameFrameTest, ReplayIsLeftOnlyByALeftPressInsideTheButton) {
     start(21);
     useButton(makeButton());  // drawn at (440, 330), 200 x 80
+    enum class Input { NOTHING, LEFT, RIGHT, MIDDLE, SPACE, ESCAPE };
     struct Press {
         int x;
         int y;
         bool moved;
-        bool pressed;
+        Input input;
         bool leaves;
     };
     const Press presses[] = {
-        {440, 330, true, true, true},  {639, 409, true, true, true},
-        {540, 370, true, true, true},  {540, 370, true, false, false},
-        {640, 330, true, true, false}, {440, 410, true, true, false},
-        {439, 330, true, true, false}, {440, 329, true, true, false},
-        {-1, -1, false, true, false},
+        {440, 330, true, Input::LEFT, true},    {639, 409, true, Input::LEFT, true},
+        {540, 370, true, Input::LEFT, true},    {540, 370, true, Input::NOTHING, false},
+        {640, 330, true, Input::LEFT, false},   {440, 410, true, Input::LEFT, false},
+        {439, 330, true, Input::LEFT, false},   {440, 329, true, Input::LEFT, false},
+        {-1, -1, false, Input::LEFT, false},    {540, 370, true, Input::RIGHT, false},
+        {540, 370, true, Input::MIDDLE, false}, {540, 370, true, Input::SPACE, false},
+        {540, 370, true, Input::ESCAPE, false},
     };
     for (const Press& press : presses) {
-        SCOPED_TRACE(testing::Message() << "(" << press.x << ", " << press.y << ")"
-                                        << (press.pressed ? " pressed" : " hovered"));
+        SCOPED_TRACE(testing::Message() << "(" << press.x << ", " << press.y << ") input "
+                                        << static_cast<int>(press.input));
         inputInitialisation(&input_);
         game_.exitRequested = false;
         if (press.moved) {
             pushMotion(press.x, press.y);
         }
-        if (press.pressed) {
-            pushButton(SDL_BUTTON_LEFT, true, press.x, press.y);
+        switch (press.input) {
+            case Input::NOTHING:
+                break;
+            case Input::LEFT:
+                pushButton(SDL_BUTTON_LEFT, true, press.x, press.y);
+                break;
+            case Input::RIGHT:
+                pushButton(SDL_BUTTON_RIGHT, true, press.x, press.y);
+                break;
+            case Input::MIDDLE:
+                pushButton(SDL_BUTTON_MIDDLE, true, press.x, press.y);
+                break;
+            case Input::SPACE:
+                pushKey(SDLK_SPACE, true);
+                break;
+            case Input::ESCAPE:
+                pushKey(SDLK_ESCAPE, true);
+                break;
         }
         {
             // Comes well after the press, so leaving on it shows as an unset quit flag.
@@ -325,6 +361,26 @@ TEST_F(GameFrameTest, ReplayIsLeftOnlyByALeftPressInsideTheButton) {
         EXPECT_EQ(input_.quit, !press.leaves) << "left on the wrong event";
         EXPECT_FALSE(input_.mouseButtons[SDL_BUTTON_LEFT]);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
+
+TEST_F(GameFrameTest, ReplayScreenSleepsSixteenMillisecondsAfterEachTurn) {
+    start(21);
+    useButton(makeButton());
+    pushMotion(540, 370);
+    pushButton(SDL_BUTTON_LEFT, true);
+    pushButton(SDL_BUTTON_LEFT, false);  // drained together: never seen as held
+    tavrin_test::startRecordingLoopCalls();
+    {
+        const DelayedQuit closer(100);
+        handleReplay(renderer_, &input_, &game_);
+    }
+    const std::string calls = tavrin_test::stopRecordingLoopCalls();
+    ASSERT_TRUE(input_.quit);
+    // At least the turn that took the close request and one before it.
+    ASSERT_EQ(calls.rfind("E D16 E D16", 0), 0u) << calls;
+    for (std::size_t at = 0; at < calls.size(); at += 6) {
+        ASSERT_EQ(calls.substr(at, 5), "E D16") << "turn at " << at << " of: " << calls;
     }
 }
 

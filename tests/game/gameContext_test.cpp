@@ -289,11 +289,14 @@ TEST_F(GameTurnTest, ClicksThatPickNothingAreConsumedWithoutADraw) {
     expectCounterReads("Pioches effectuees: 0");
 }
 
-TEST_F(GameTurnTest, HeldSpaceBarKeepsTheSecondPressUntilItIsReleased) {
+TEST_F(GameTurnTest, HeldSpaceBarLetsTheFirstCardBePickedButKeepsTheSecondPressUntilReleased) {
     const std::uint32_t first = positionsOf(3).first;
     const std::uint32_t second = positionsOf(4).first;
-    clickCard(first);
     pushKey(SDLK_SPACE, true);
+    clickCard(first);
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+    EXPECT_EQ(game_.cards.firstCardIndex, first);
+    EXPECT_TRUE(input_.spaceKey) << "the first pick consumed the space bar";
     pressAt(centreOf(second));
     iterate();
     EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);

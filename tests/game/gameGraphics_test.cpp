@@ -147,14 +147,11 @@ TEST_F(GameGraphicsTest, MissingFontIsLoggedTwiceOnOneLineAndLeavesNoTextButTheI
     stageEverythingButFaces(false);
     load(21);
     const std::string log = logText();
-    EXPECT_EQ(log.rfind("Error: couldn't open the following font: fonts/arial.ttf because: ", 0),
-              0u)
-        << log;
-    EXPECT_NE(log.find("Error: couldn't load 'fonts/arial.ttf' font due to error: "),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(countOf(log, "Error"), 2) << log;
-    EXPECT_EQ(log.find('\n'), std::string::npos) << log;
+    ASSERT_EQ(TTF_OpenFont("fonts/arial.ttf", 20), nullptr);
+    const std::string reason = SDL_GetError();
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(log, "Error: couldn't open the following font: fonts/arial.ttf because: " + reason +
+                       "Error: couldn't load 'fonts/arial.ttf' font due to error: " + reason);
 
     EXPECT_EQ(game_.font, nullptr);
     EXPECT_EQ(game_.whatAPityText.texture, nullptr);
@@ -189,6 +186,36 @@ TEST_F(GameGraphicsTest, MessagesAndCounterAreRenderedInTheirTextsAndColours) {
         SCOPED_TRACE(expected.text);
         expectShowsText(*expected.slot, expected.text, expected.colour);
     }
+}
+
+TEST_F(GameGraphicsTest, MessageThatCannotBeMadeIsLoggedAndAnEmptyOneCannotBeRendered) {
+    stage({"fonts/arial.ttf"});
+    TTF_Font* font = TTF_OpenFont("fonts/arial.ttf", 20);
+    ASSERT_NE(font, nullptr) << SDL_GetError();
+    int w = 0;
+    int h = 0;
+    ASSERT_EQ(TTF_SizeUTF8(font, "Bien joué !", &w, &h), 0);
+    // No renderer: the text renders, but no texture can be made of it.
+    ComboTexture noTexture{nullptr, -1, -1};
+    loadSingleTextTexture(log_, nullptr, &noTexture, "Bien joué !", font, kWhite);
+    const std::string textureReason = SDL_GetError();
+    EXPECT_EQ(noTexture.texture, nullptr);
+    EXPECT_EQ(noTexture.w, w);
+    EXPECT_EQ(noTexture.h, h);
+    // An empty text gives no surface: the slot is left exactly as it was.
+    ComboTexture noSurface{nullptr, 5, 6};
+    loadSingleTextTexture(log_, renderer_, &noSurface, "", font, kWhite);
+    const std::string surfaceReason = SDL_GetError();
+    TTF_CloseFont(font);
+    EXPECT_EQ(noSurface.texture, nullptr);
+    EXPECT_EQ(noSurface.w, 5);
+    EXPECT_EQ(noSurface.h, 6);
+    EXPECT_FALSE(textureReason.empty());
+    EXPECT_FALSE(surfaceReason.empty());
+    EXPECT_EQ(logText(),
+              "Error: couldn't create text SDL_Texture with text Bien joué ! , due to error: " +
+                  textureReason +
+                  "Error: couldn't create text SDL_Surface texture due to error: " + surfaceReason);
 }
 
 TEST_F(GameGraphicsTest, CounterIsRenderedAgainForEachDrawCount) {

@@ -286,16 +286,28 @@ TEST_F(MenuLoopTest, FrameShowsTitleAndButtonsCentredOnGreen) {
     EXPECT_EQ(menu_.drawDelay.previousTicks, menu_.drawDelay.currentTicks);
 }
 
-TEST_F(MenuLoopTest, NoFrameBeforeSixteenMilliseconds) {
+TEST_F(MenuLoopTest, FrameComesSixteenMillisecondsAfterTheLastAndNotBefore) {
     menu_.easyButton = solid(200, 80, kRed);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const std::uint64_t previous = SDL_GetTicks64();
-    menu_.drawDelay.previousTicks = previous;
-    drawEverything(renderer_, &menu_);
-    expectCanvas(300, 700, kBlack);
-    expectCanvas(540, 292, kBlack);
-    EXPECT_EQ(menu_.drawDelay.previousTicks, previous);
+    for (const std::uint64_t ago : {0u, 15u, 16u}) {
+        SCOPED_TRACE(testing::Message() << ago << " ms after the last frame");
+        // The reading the screen takes must be the one the test set up against.
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_LT(attempt, 50) << "the clock ticked during every attempt";
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            const std::uint64_t now = SDL_GetTicks64();
+            menu_.drawDelay.previousTicks = now - ago;
+            drawEverything(renderer_, &menu_);
+            if (menu_.drawDelay.currentTicks != now) {
+                continue;
+            }
+            const bool due = ago >= 16;
+            expectCanvas(300, 700, due ? tavrin_test::kGreen : kBlack);
+            expectCanvas(540, 292, due ? kRed : kBlack);
+            EXPECT_EQ(menu_.drawDelay.previousTicks, due ? now : now - ago);
+            break;
+        }
+    }
 }
 
 TEST_F(MenuLoopTest, VignettesShowTheirSideAtTheirWidthAndNeverWithoutAFace) {

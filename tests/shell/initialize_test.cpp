@@ -19,7 +19,7 @@ constexpr const char* kStartedLog =
 constexpr const char* kNoLogLine = "Error: couldn't open 'gameLogs.txt' file\n";
 
 // The program under the dummy video driver, closed through SIGTERM (SDL turns it into a close
-// request) once it has had time to reach its title screen.
+// request) as soon as SDL listens for it.
 struct ShellRun {
     TempDir work;
     TempDir dataHome;
@@ -32,7 +32,7 @@ struct ShellRun {
         env.emplace("XDG_DATA_HOME", dataHome.path());
         env.emplace("SDL_VIDEODRIVER", "dummy");
         env.emplace("SDL_RENDER_DRIVER", "software");
-        run = runProgram(work.path(), env, 700, 10000);
+        run = runProgram(work.path(), env, true, 30000);
     }
 };
 
@@ -75,10 +75,10 @@ TEST(ProgramRunTest, FailedVideoStartLogsItsErrorThenStillStartsAndStopsTtf) {
     shell.start({{"SDL_VIDEODRIVER", "no-such-driver"}});
     ASSERT_TRUE(shell.run.exited);
     EXPECT_EQ(shell.run.exitStatus, 0);
-    const std::string log = shell.log();
-    EXPECT_EQ(log.rfind("Error initialization SDL2: ", 0), 0u) << log;
-    EXPECT_NE(log.find("\nSDL2 TTF was properly initialized\n"), std::string::npos) << log;
-    EXPECT_EQ(log.find("SDL2 was properly initialized"), std::string::npos) << log;
+    // Nothing after: no window, renderer or icon is tried once SDL failed.
+    EXPECT_EQ(shell.log(),
+              "Error initialization SDL2: no-such-driver not available\n"
+              "SDL2 TTF was properly initialized\n");
 }
 
 TEST(ProgramRunTest, RendererRefusedLogsOneErrorAndEndsWithoutTheTitleScreen) {

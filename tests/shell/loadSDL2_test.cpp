@@ -73,6 +73,40 @@ TEST_F(LoaderTest, LoadedImageKeepsItsTextureAndImageSize) {
     EXPECT_EQ(combo.texture, nullptr);
 }
 
+// Without a renderer the image loads but no texture can be made from it.
+TEST_F(LoaderTest, ImageThatCannotBecomeATextureIsLoggedAndKeepsItsSize) {
+    writeSolidPng("textures/wide.png", 201, 75, kRed);
+    ComboTexture combo{nullptr, -1, -1};
+    loadComboTextures(log_, nullptr, "textures/wide.png", &combo);
+    const std::string comboReason = SDL_GetError();
+    EXPECT_EQ(combo.texture, nullptr);
+    EXPECT_EQ(combo.w, 201);
+    EXPECT_EQ(combo.h, 75);
+    EXPECT_EQ(loadSDLTexture(log_, nullptr, "textures/wide.png"), nullptr);
+    const std::string plainReason = SDL_GetError();
+    EXPECT_FALSE(comboReason.empty());
+    EXPECT_EQ(logText(),
+              "Error: loading SDL_Texture from file: textures/wide.png impossible, reason: " +
+                  comboReason +
+                  "\nError: couldn't create SDL_Texture with prior texture path: "
+                  "textures/wide.png, due to error: " +
+                  plainReason);
+}
+
+// An empty text renders to no surface at all.
+TEST_F(LoaderTest, TextThatCannotBeRenderedIsLoggedWithoutANewlineAndLeavesAnEmptySlot) {
+    stage({"fonts/arial.ttf"});
+    TTF_Font* font = TTF_OpenFont("fonts/arial.ttf", 48);
+    ASSERT_NE(font, nullptr) << SDL_GetError();
+    ComboTexture combo{nullptr, 7, 7};
+    loadBlendedTextTexture(log_, renderer_, font, "", SDL_Color{255, 255, 255, 255}, &combo);
+    TTF_CloseFont(font);
+    EXPECT_EQ(combo.texture, nullptr);
+    EXPECT_EQ(combo.w, 0);
+    EXPECT_EQ(combo.h, 0);
+    EXPECT_EQ(logText(), "Error: couldn't create a SDL_Surface with text: '' .");
+}
+
 TEST_F(LoaderTest, TextWithoutAFontIsSilentAndEmpty) {
     ComboTexture combo{nullptr, 7, 7};
     loadBlendedTextTexture(log_, renderer_, nullptr, "Tavrin", SDL_Color{255, 255, 255, 255},
@@ -114,7 +148,7 @@ TEST_F(LoaderTest, EmptySlotDrawsNothingAndLeavesTheRectangleAlone) {
     expectCanvas(540, 292, tavrin_test::kGreen);
 }
 
-TEST_F(LoaderTest, ImagesAreDrawnCentredWithOddSizesLeaningUpLeft) {
+TEST_F(LoaderTest, ImagesAreDrawnCentredWithTheOddPixelRightOfAndBelowTheCentre) {
     struct Case {
         int w, h;
         SDL_Rect expected;

@@ -174,8 +174,21 @@ bool sameColour(SDL_Color a, SDL_Color b, int tolerance) {
     return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
 }
 
+// Whether the process has a handler for SIGTERM, from the caught-signals mask in /proc.
+bool catchesSigterm(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (SIGTERM - 1)) & 1u;
+        }
+    }
+    return false;
+}
+
 ProgramRun runProgram(const std::string& cwd, const std::map<std::string, std::string>& env,
-                      int termAfterMs, int timeoutMs) {
+                      bool closeWhenListening, int timeoutMs) {
     ProgramRun run;
     int out[2];
     if (pipe(out) != 0) {
@@ -214,7 +227,8 @@ ProgramRun runProgram(const std::string& cwd, const std::map<std::string, std::s
         }
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        if (termAfterMs >= 0 && !termSent && elapsed >= termAfterMs) {
+        // A signal sent before SDL listens for it would kill the program instead.
+        if (closeWhenListening && !termSent && catchesSigterm(pid)) {
             kill(pid, SIGTERM);
             termSent = true;
         }

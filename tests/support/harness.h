@@ -88,15 +88,16 @@ private:
 bool sameColour(SDL_Color a, SDL_Color b, int tolerance = 0);
 constexpr SDL_Color kGreen{0, 127, 14, 255};
 
-// Runs the built program in cwd with extra environment variables; after termAfterMs (if >= 0)
-// sends SIGTERM, which SDL turns into a close request. Kills it after timeoutMs.
+// Runs the built program in cwd with extra environment variables. With closeWhenListening, sends
+// SIGTERM as soon as the program catches it: SDL's handler then turns it into a close request,
+// which the title screen sees on its first turn. Kills the program after timeoutMs.
 struct ProgramRun {
     bool exited = false;  // ended on its own, not by a signal or the time-out
     int exitStatus = -1;
     std::string standardOutput;
 };
 ProgramRun runProgram(const std::string& cwd, const std::map<std::string, std::string>& env,
-                      int termAfterMs, int timeoutMs);
+                      bool closeWhenListening, int timeoutMs);
 
 }  // namespace tavrin_test
 

@@ -174,9 +174,15 @@ bool sameColour(SDL_Color a, SDL_Color b, int tolerance) {
     return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
 }
 
-// Whether the process has a handler for SIGTERM, from the caught-signals mask in /proc.
+// Whether the program (not the forked copy of this process that has yet to exec it) has a handler
+// for SIGTERM, from the caught-signals mask in /proc.
 bool catchesSigterm(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    if (!fs::equivalent(fs::read_symlink(proc + "/exe", error), TAVRIN_BINARY, error)) {
+        return false;
+    }
+    std::ifstream status(proc + "/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("SigCgt:", 0) == 0) {

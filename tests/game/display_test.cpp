@@ -240,11 +240,12 @@ TEST_F(GameFrameTest, FramesCloserThanSixteenMillisecondsApartAreDrawnOnce) {
     drawFrame();
     EXPECT_TRUE(sameColour(pixel(10, 10), kGreen));
     bool checked = false;
-    for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
+    for (int attempt = 0; attempt < 20 && !checked; ++attempt) {
+        drawFrame();
         fillCanvas(kMagenta);
-        const Uint64 before = SDL_GetTicks64();
+        const Uint64 lastFrame = game_.renderDelay.previousTicks;
         displayEverythingInScreen(renderer_, &game_);
-        if (SDL_GetTicks64() - before >= 10) {
+        if (game_.renderDelay.currentTicks - lastFrame >= 10) {
             continue;  // the machine stalled; the frame may really have been due
         }
         EXPECT_TRUE(sameColour(pixel(10, 10), kMagenta)) << "a frame was drawn too soon";

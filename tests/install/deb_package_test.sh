@@ -41,7 +41,8 @@ deb=$work/tavrin_${version}-1_amd64.deb
 # archive has; informational tags are shown, not failed.
 overrides=$(cat "$source_dir"/debian/*lintian-overrides | grep -v -e '^#' -e '^$' || true)
 [[ $overrides == "tavrin: initial-upload-closes-no-bugs" ]] || fail "lintian overrides: $overrides"
-lintian_out=$(lintian --display-info --fail-on error,warning \
+# lintian leaves temporary files behind: keep them in the scratch folder.
+lintian_out=$(TMPDIR=$work lintian --display-info --fail-on error,warning \
   "$work/tavrin_${version}-1_amd64.changes" 2>&1) || fail "lintian: $lintian_out"
 grep '^I: ' <<<"$lintian_out" | sed 's/^/lintian info: /' || true
 

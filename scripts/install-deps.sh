@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(g++ make cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-             x11-utils desktop-file-utils appstream)
+             x11-utils desktop-file-utils appstream
+             build-essential debhelper dpkg-dev lintian groff man-db zip)   # package, scripts/release
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

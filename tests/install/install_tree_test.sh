@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# `cmake --install` into a temporary prefix: layout, launcher, desktop entry, AppStream data, icons.
-# Usage: install_tree_test.sh CMAKE_COMMAND BINARY_DIR SOURCE_DIR
+# `cmake --install` into a temporary prefix: layout, launcher, desktop entry, AppStream data, icons,
+# manual pages.
+# Usage: install_tree_test.sh CMAKE_COMMAND BINARY_DIR SOURCE_DIR VERSION
 set -euo pipefail
 cmake_command=$1
 binary_dir=$2
 source_dir=$3
+version=$4
 app_id=io.github.brindlecot.Tavrin
 convert=/usr/bin/convert   # a stand-in convert may shadow ImageMagick's on PATH
 identify=/usr/bin/identify
@@ -12,6 +14,7 @@ identify=/usr/bin/identify
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$source_dir/tests/install/installed_game.sh"
 
 # A /usr layout under a scratch root, as appstreamcli validate-tree expects.
 prefix=$root/usr
@@ -41,6 +44,21 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $ou
 # validate-tree also checks that the launchable desktop entry is installed beside the metainfo.
 [[ -f $share/metainfo/$app_id.metainfo.xml ]] || fail "no metainfo file"
 appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
+
+# The newest release is this version; the screenshots are files of docs/ under one URL base.
+metainfo=$share/metainfo/$app_id.metainfo.xml
+newest=$(grep -m 1 -o '<release [^>]*>' "$metainfo")
+[[ $newest =~ version=\"$version\"\ date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\" ]] ||
+  fail "the newest release is '$newest', not $version with a date"
+mapfile -t shots < <(sed -n 's:.*<image>\(.*\)</image>.*:\1:p' "$metainfo")
+[[ ${#shots[@]} -ge 1 ]] || fail "no screenshot"
+for url in "${shots[@]}"; do
+  [[ $url == https://*/docs/* ]] || fail "screenshot $url is not under an https docs/ base"
+  [[ ${url%/*} == "${shots[0]%/*}" ]] || fail "screenshots under two bases: $url, ${shots[0]}"
+  [[ -f $source_dir/docs/${url##*/} ]] || fail "screenshot $url is not a file of docs/"
+done
+
+check_man_pages "$share/man"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(key Name) == Tavrin ]] || fail "Name is '$(key Name)'"
@@ -72,4 +90,4 @@ for size in 32 48 64 128; do
     awk -v d="$rmse" 'BEGIN { exit !(d < 0.02) }' || fail "the ${size}x${size} icon is not picture 5 (RMSE $rmse)"
   fi
 done
-echo "install tree: layout, launcher, desktop entry, AppStream data and icons as expected"
+echo "install tree: layout, launcher, desktop entry, AppStream data, icons and manual pages as expected"

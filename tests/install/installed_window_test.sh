@@ -7,6 +7,7 @@ cmake_command=$1
 binary_dir=$2
 source_dir=$3
 . "$source_dir/tests/support/xvfb.sh"
+. "$source_dir/tests/install/installed_game.sh"
 
 root=$(mktemp -d)
 data_home=$(mktemp -d)
@@ -22,34 +23,7 @@ ln -s "$prefix/bin/tavrin" "$root/links/tavrin"
 before=$(cd "$prefix" && find . -exec stat -c '%n %s %Y' {} + | sort)
 
 start_xvfb
-(cd / && exec env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER XDG_DATA_HOME="$data_home" \
-  "$root/links/tavrin") &
-app_pid=$!
-win=$(wait_for_window "Tavrin - jeu de m") || fail "no window"
-window_origin "$win"
-sleep 0.5
-
-# Desktop shells match the window to the entry's StartupWMClass through this.
-xprop -id "$win" WM_CLASS | grep -q '"tavrin"' || fail "window class: $(xprop -id "$win" WM_CLASS)"
-
-screenshot "$root/shot.png"
-px() { pixel_at "$root/shot.png" "$((WIN_X + $1))" "$((WIN_Y + $2))"; }
-green="0,127,14"
-[[ $(px 540 200) == "$green" ]] || fail "title screen background is $(px 540 200)"
-for y in 292 420 548; do
-  [[ $(px 540 "$y") != "$green" ]] || fail "no button at (540, $y): the data was not found"
-done
-
-press_key Escape
-for i in $(seq 1 50); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "still running 5 s after Escape"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[[ $status -eq 0 ]] || fail "exit status $status"
+check_title_screen_and_escape "$root/links/tavrin" "$data_home"
 
 # The game runs inside the installed data directory; it must leave the prefix as it was.
 after=$(cd "$prefix" && find . -exec stat -c '%n %s %Y' {} + | sort)

@@ -42,10 +42,11 @@ stop_xvfb() {
   XVFB_PID=
 }
 
-# Waits until a window whose title starts with this (ASCII) text is mapped; prints its id.
+# Waits until a window whose title starts with this (ASCII) text is mapped, for at most the given
+# number of seconds (10 by default); prints its id.
 wait_for_window() {
   local title=$1 i id
-  for i in $(seq 1 200); do
+  for i in $(seq 1 $((${2:-10} * 20))); do
     id=$(xdotool search --onlyvisible --name "^${title}" 2>/dev/null | head -n 1)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     sleep 0.05

@@ -23,5 +23,7 @@ std::FILE* openUtf8File(const char* path, const char* mode) {
 }
 #else
 // Elsewhere file names are bytes and UTF-8 passes through.
-std::FILE* openUtf8File(const char* path, const char* mode) { return std::fopen(path, mode); }
+std::FILE* openUtf8File(const char* path, const char* mode) {
+    return std::fopen(path, mode);
+}
 #endif

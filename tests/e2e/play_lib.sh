@@ -55,10 +55,52 @@ read_cell() {
       }'
 }
 
+# Presses the left button at window-relative (x, y), or a key, and holds it until the screen
+# shows the condition (a command run on each new screenshot), then lets go. A press and a release
+# drained in one turn of the game's loop do not count, and a turn can last long on a busy machine
+# (or under Wine): holding until the effect is seen makes every press count, whatever the load.
+click_until() {
+  local x=$1 y=$2 status=0
+  shift 2
+  xdotool mousemove "$((WIN_X + x))" "$((WIN_Y + y))"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep "$HOLD_SECONDS"
+  wait_for_screen "$@" || status=1
+  xdotool mouseup 1
+  return $status
+}
+key_until() {
+  local key=$1 status=0
+  shift
+  xdotool keydown "$key"
+  sleep "$HOLD_SECONDS"
+  wait_for_screen "$@" || status=1
+  xdotool keyup "$key"
+  return $status
+}
+
+# Holds Escape until the process ends, for at most the given number of seconds.
+escape_until_exit() {
+  local pid=$1 deadline=$((SECONDS + $2)) status=1
+  xdotool keydown Escape
+  sleep "$HOLD_SECONDS"
+  while ((SECONDS <= deadline)); do
+    kill -0 "$pid" 2>/dev/null || { status=0; break; }
+    sleep 0.1
+  done
+  xdotool keyup Escape
+  return $status
+}
+
 cell_shows_face() { local c; c=$(read_cell "$1"); [[ "$c" =~ ^[0-9]+$ ]]; }
 cell_shows() { [[ $(read_cell "$1") == "$2" ]]; }
 cells_show() { local want=$1; shift; local i; for i; do cell_shows "$i" "$want" || return 1; done; }
-click_cell() { click_at $((96 + 68 * ($1 % COLUMNS))) $((96 + 68 * ($1 / COLUMNS))); }
+click_cell_until() {
+  local i=$1
+  shift
+  click_until $((96 + 68 * (i % COLUMNS))) $((96 + 68 * (i / COLUMNS))) "$@"
+}
 
 # The title screen: green, three buttons down the middle, four vignettes in the corners.
 title_screen_shown() {
@@ -81,11 +123,9 @@ replay_screen_shown() { [[ $(px 540 370) != "$GREEN" ]] && [[ $(px 540 200) == "
 
 # One draw: turns cards a and b, reads their faces into FACE_A and FACE_B, and counts it in DRAWS.
 draw_pair() {
-  click_cell "$1"
-  wait_for_screen cell_shows_face "$1" || fail "card $1 does not turn over (shows $(read_cell "$1"))"
+  click_cell_until "$1" cell_shows_face "$1" || fail "card $1 does not turn over (shows $(read_cell "$1"))"
   FACE_A=$(read_cell "$1")
-  click_cell "$2"
-  wait_for_screen cell_shows_face "$2" || fail "card $2 does not turn over (shows $(read_cell "$2"))"
+  click_cell_until "$2" cell_shows_face "$2" || fail "card $2 does not turn over (shows $(read_cell "$2"))"
   FACE_B=$(read_cell "$2")
   [[ $(read_cell "$1") == "$FACE_A" ]] || fail "card $1 changed face when card $2 turned"
   DRAWS=$((DRAWS + 1))
@@ -95,14 +135,18 @@ draw_pair() {
 # found opens the replay screen instead.
 turn_back() {
   local a=$1 b=$2 found=$3
-  press_key space
+  local shows
   if ((FOUND == EASY_PAIRS)); then
-    wait_for_screen replay_screen_shown || fail "no replay screen after the last pair"
+    key_until space replay_screen_shown || fail "no replay screen after the last pair"
+    return
   elif ((found)); then
-    wait_for_screen cells_show empty "$a" "$b" || fail "found pair $a, $b still on the board"
+    key_until space cells_show empty "$a" "$b" && return
   else
-    wait_for_screen cells_show back "$a" "$b" || fail "cards $a, $b not face down again"
+    key_until space cells_show back "$a" "$b" && return
   fi
+  shows="$(read_cell "$a"), $(read_cell "$b")"
+  ((found)) && fail "found pair $a, $b still on the board (shows $shows)"
+  fail "cards $a, $b not face down again (shows $shows)"
 }
 
 # From a fresh easy board to the replay screen: every card turned once in pairs (0 and 1, 2 and

@@ -28,8 +28,7 @@ wait_for_screen title_screen_shown || fail "no title screen: three buttons and f
 keep title
 
 # "Facile": 42 card backs in three rows of 14.
-click_at 540 292
-wait_for_screen cell_shows 0 back || fail "no easy board"
+click_until 540 292 cell_shows 0 back || fail "no easy board"
 for i in $(seq 0 41); do
   [[ $(read_cell "$i") == back ]] || fail "card $i shows $(read_cell "$i"), not a back"
 done
@@ -42,16 +41,10 @@ keep replay
 count=$(read_final_count)
 [[ "$count" == "Pioches effectuees: $DRAWS" ]] || fail "final count reads '$count' after $DRAWS draws"
 
-click_at 540 370
-wait_for_screen title_screen_shown || fail "\"Rejouer\" does not lead back to the title screen"
+click_until 540 370 title_screen_shown || fail "\"Rejouer\" does not lead back to the title screen"
 
 # Escape ends the program, with status 0, within a few seconds.
-press_key Escape
-for i in $(seq 1 50); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "still running 5 s after Escape"
+escape_until_exit "$app_pid" 5 || fail "still running 5 s after Escape"
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -72,20 +72,13 @@ window_origin "$win"
 make_references
 
 wait_for_screen title_screen_shown || fail "no title screen: three buttons and four vignettes"
-click_at 540 292
-wait_for_screen cell_shows 0 back || fail "no easy board"
+click_until 540 292 cell_shows 0 back || fail "no easy board"
 play_easy_game
 count=$(read_final_count)
 [[ "$count" == "Pioches effectuees: $DRAWS" ]] || fail "final count reads '$count' after $DRAWS draws"
-click_at 540 370
-wait_for_screen title_screen_shown || fail "\"Rejouer\" does not lead back to the title screen"
+click_until 540 370 title_screen_shown || fail "\"Rejouer\" does not lead back to the title screen"
 
-press_key Escape
-for i in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "still running 10 s after Escape"
+escape_until_exit "$app_pid" 10 || fail "still running 10 s after Escape"
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs what building (and, with --test, testing) Tavrin needs on Debian or Ubuntu.
+# Installs what building (and, with --test, testing; with --windows, cross-building for Windows)
+# Tavrin needs on Debian or Ubuntu.
 # Idempotent and silent when nothing is missing.
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev)
+# scripts/build-windows: the cross compiler and the zip.
+windows_packages=(g++-mingw-w64-x86-64-posix zip)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-             x11-utils desktop-file-utils appstream
-             build-essential debhelper dpkg-dev lintian groff man-db zip)   # package, scripts/release
+             x11-utils desktop-file-utils appstream tesseract-ocr tesseract-ocr-eng
+             build-essential debhelper dpkg-dev lintian groff man-db zip   # package, scripts/release
+             "${windows_packages[@]}" unzip wine wine64
+             # without recommends, libwine needs these listed
+             libxcursor1 libxi6 libxcomposite1 libxinerama1 libxxf86vm1)
+elif [[ "${1:-}" == "--windows" ]]; then
+  packages+=("${windows_packages[@]}")
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

@@ -8,6 +8,15 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
              x11-utils desktop-file-utils appstream)
 fi
+# The browser build (--web), which the tests build and play in Chromium too.
+if [[ "${1:-}" == "--test" || "${1:-}" == "--web" ]]; then
+  packages+=(emscripten)
+fi
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(chromium)
+  # A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   echo "This system has no apt: install these packages (or their equivalents) yourself, then run again:" >&2

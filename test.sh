@@ -18,3 +18,7 @@ cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs" -E '^(real_window_e2e|install_)'
+
+# The browser build, served on the loopback and played in headless Chromium.
+scripts/build-web
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test)

@@ -3,12 +3,11 @@
 
 # Emscripten puts SDL 1.2 headers on its own include path: the SDL2 we built must win.
 include(CheckCXXSourceCompiles)
-get_target_property(tavrin_sdl_includes SDL2::SDL2 INTERFACE_INCLUDE_DIRECTORIES)
-set(CMAKE_REQUIRED_INCLUDES ${tavrin_sdl_includes})
+set(CMAKE_REQUIRED_LIBRARIES SDL2::SDL2-static)
 check_cxx_source_compiles("#include <SDL.h>
 static_assert(SDL_MAJOR_VERSION == 2, \"SDL 1.2 headers\");
 int main() { return 0; }" TAVRIN_WEB_SDL2_HEADERS)
-unset(CMAKE_REQUIRED_INCLUDES)
+unset(CMAKE_REQUIRED_LIBRARIES)
 if(NOT TAVRIN_WEB_SDL2_HEADERS)
   message(FATAL_ERROR "SDL.h is not SDL2's: check CMAKE_PREFIX_PATH")
 endif()

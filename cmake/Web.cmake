@@ -17,6 +17,9 @@ target_link_options(tavrin PRIVATE
   # The game's loops never return to the browser: Asyncify lets SDL_RenderPresent and
   # SDL_Delay yield to it.
   -sASYNCIFY
+  # FreeType and the PNG decoder never reach a yield: leaving their code as it is saves about
+  # 50 KB of the gzipped download.
+  "-sASYNCIFY_REMOVE=[\"FT_*\",\"ft_*\",\"tt_*\",\"TT_*\",\"cff_*\",\"ps_*\",\"af_*\",\"pfr_*\",\"t1_*\",\"t42_*\",\"pcf_*\",\"bdf_*\",\"sfnt_*\",\"gray_*\",\"psh_*\",\"cid_*\",\"winfnt_*\",\"stbi_*\"]"
   -sALLOW_MEMORY_GROWTH=1
   # So that the page learns the program has ended (Module.onExit) and reads the log (Module.FS).
   -sEXIT_RUNTIME=1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (build and test packages), builds, and runs every test: once on an
 # optimised build, then the in-process suites again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# UndefinedBehaviorSanitizer, where any report fails the run; last, the browser build in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --test

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (build and test packages), builds, and runs every test: once on an
-# optimised build, then the in-process suites again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run; last, the browser build in Chromium.
+# optimised build, then the Windows zip under Wine, then the in-process suites again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run; last, the
+# browser build in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --test
@@ -10,6 +11,11 @@ jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BUILD_TESTS=ON >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+# The Windows zip, cross-built (its libraries are built once per machine, then cached outside the
+# clone), and a whole game played with it under Wine.
+zip=$(scripts/build-windows)
+bash tests/e2e/wine_window_test.sh "$zip" "$PWD"
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_BUILD_TESTS=ON -DTAVRIN_SANITIZE=ON \
   >/dev/null

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs what building (and, with --test, testing) Tavrin needs on Debian or Ubuntu.
+# Installs what building (and, with --test, testing; with --windows, cross-building for Windows;
+# with --web, building for the browser) Tavrin needs on Debian or Ubuntu.
 # Idempotent and silent when nothing is missing.
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev)
+# scripts/build-windows: the cross compiler and the zip.
+windows_packages=(g++-mingw-w64-x86-64-posix zip)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-             x11-utils desktop-file-utils appstream)
+             x11-utils desktop-file-utils appstream tesseract-ocr tesseract-ocr-eng
+             "${windows_packages[@]}" unzip wine wine64
+             # without recommends, libwine needs these listed
+             libxcursor1 libxi6 libxcomposite1 libxinerama1 libxxf86vm1)
+elif [[ "${1:-}" == "--windows" ]]; then
+  packages+=("${windows_packages[@]}")
 fi
 # The browser build (--web), which the tests build and play in Chromium too.
 if [[ "${1:-}" == "--test" || "${1:-}" == "--web" ]]; then

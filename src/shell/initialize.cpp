@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "menu/instructionsMenuPrincipal.h"
+#include "shell/openFile.h"
 
 void runGame() {
     std::FILE* logFile = initializeLogFile(kPrefOrganisation, kPrefApplication, kLogFileName);
@@ -31,7 +32,7 @@ std::FILE* initializeLogFile(const char* organisation, const char* application,
     if (length < 0 || static_cast<std::size_t>(length) >= path.size()) {
         return nullptr;
     }
-    return std::fopen(path.data(), "w+");
+    return openUtf8File(path.data(), "w+");
 }
 
 void handleSDL2Modules(std::FILE* logFile) {

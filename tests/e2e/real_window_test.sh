@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The built program in a real X window: title screen, an easy game, two cards turned, Escape.
+# The built program in a real X window: title screen, an easy board, a whole game played to the
+# replay screen by reading the faces, "Rejouer" back to the title screen, Escape.
 # Usage: real_window_test.sh TAVRIN_BINARY SOURCE_DIR [SCREENSHOT_DIR]
 set -euo pipefail
 binary=$1
 source_dir=$2
 shots_out=${3:-}
 . "$source_dir/tests/support/xvfb.sh"
+. "$source_dir/tests/e2e/play_lib.sh"
 
 work=$(mktemp -d)
 data_home=$(mktemp -d)
@@ -19,58 +21,30 @@ start_xvfb
 app_pid=$!
 win=$(wait_for_window "Tavrin - jeu de m") || fail "no window"
 window_origin "$win"
-sleep 0.5
+make_references
+keep() { [[ -z "$shots_out" ]] || "$IM_CONVERT" "$work/shot.ppm" "$shots_out/$1.png"; }
 
-green="0,127,14"
-# Window-relative pixel of the latest screenshot.
-px() { pixel_at "$work/shot.png" "$((WIN_X + $1))" "$((WIN_Y + $2))"; }
-shot() { screenshot "$work/shot.png"; [[ -z "$shots_out" ]] || cp "$work/shot.png" "$shots_out/$1.png"; }
-
-# Title screen: green background, three buttons down the middle.
-shot title
-[[ $(px 540 200) == "$green" ]] || fail "title screen background is $(px 540 200)"
-for y in 292 420 548; do
-  [[ $(px 540 "$y") != "$green" ]] || fail "no button at (540, $y)"
-done
+wait_for_screen title_screen_shown || fail "no title screen: three buttons and four vignettes"
+keep title
 
 # "Facile": 42 card backs in three rows of 14.
-click_at 540 292
-sleep 0.5
-shot easy
-back=$(px 96 96)
-[[ "$back" != "$green" ]] || fail "no card back at position 0"
-for r in 0 1 2; do
-  for c in $(seq 0 13); do
-    got=$(px $((96 + 68 * c)) $((96 + 68 * r)))
-    [[ "$got" == "$back" ]] || fail "card at row $r column $c shows $got, not a back ($back)"
-  done
+click_until 540 292 cell_shows 0 back || fail "no easy board"
+for i in $(seq 0 41); do
+  [[ $(read_cell "$i") == back ]] || fail "card $i shows $(read_cell "$i"), not a back"
 done
-[[ $(px 96 $((96 + 68 * 3))) == "$green" ]] || fail "a fourth row is drawn"
-[[ $(px 129 96) == "$green" ]] || fail "the gap between cards is not background"
+[[ $(px 96 $((96 + 68 * 3))) == "$GREEN" ]] || fail "a fourth row is drawn"
+[[ $(px 129 96) == "$GREEN" ]] || fail "the gap between cards is not background"
+keep easy
 
-# Two cards turned: their faces differ from a back, and a verdict shows under the grid.
-click_at 96 96
-click_at 164 96
-sleep 0.3
-shot turned
-crop() { "$IM_CONVERT" "$work/shot.png" -crop "64x64+$((WIN_X + $1))+$((WIN_Y + $2))" +repage "$work/$3.png"; }
-crop 64 64 first; crop 132 64 second; crop 200 64 third
-for f in first second; do
-  diff=$(/usr/bin/compare -metric AE "$work/$f.png" "$work/third.png" null: 2>&1 || true)
-  [[ "$diff" -gt 100 ]] || fail "the $f card still looks like a back ($diff pixels differ)"
-done
-colours=$("$IM_CONVERT" "$work/shot.png" -crop "500x24+$((WIN_X + 64))+$((WIN_Y + 288))" +repage -format %k info:)
-[[ "$colours" -gt 1 ]] || fail "no verdict under the grid"
-colours=$("$IM_CONVERT" "$work/shot.png" -crop "500x24+$((WIN_X + 64))+$((WIN_Y + 320))" +repage -format %k info:)
-[[ "$colours" -gt 1 ]] || fail "no instruction line under the verdict"
+play_easy_game
+keep replay
+count=$(read_final_count)
+[[ "$count" == "Pioches effectuees: $DRAWS" ]] || fail "final count reads '$count' after $DRAWS draws"
+
+click_until 540 370 title_screen_shown || fail "\"Rejouer\" does not lead back to the title screen"
 
 # Escape ends the program, with status 0, within a few seconds.
-press_key Escape
-for i in $(seq 1 50); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "still running 5 s after Escape"
+escape_until_exit "$app_pid" 5 || fail "still running 5 s after Escape"
 status=0
 wait "$app_pid" || status=$?
 app_pid=
@@ -79,4 +53,4 @@ app_pid=
 log=$(cat "$data_home/Brindlecot/Tavrin/gameLogs.txt")
 expected=$'SDL2 was properly initialized\nSDL2 TTF was properly initialized'
 [[ "$log" == "$expected" ]] || fail "log is: $log"
-echo "real window: title screen, easy board, two faces and verdict, Escape: all as expected"
+echo "real window: title screen, easy board, a whole game in $DRAWS draws, replay, Escape: all as expected"

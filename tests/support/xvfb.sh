@@ -42,10 +42,11 @@ stop_xvfb() {
   XVFB_PID=
 }
 
-# Waits until a window whose title starts with this (ASCII) text is mapped; prints its id.
+# Waits until a window whose title starts with this (ASCII) text is mapped, for at most the given
+# number of seconds (10 by default); prints its id.
 wait_for_window() {
   local title=$1 i id
-  for i in $(seq 1 200); do
+  for i in $(seq 1 $((${2:-10} * 20))); do
     id=$(xdotool search --onlyvisible --name "^${title}" 2>/dev/null | head -n 1)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     sleep 0.05
@@ -67,19 +68,22 @@ pixel_at() {
   "$IM_CONVERT" "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# Moves the pointer to window-relative (x, y) and holds the left button 80 ms: a press and a
-# release drained in one turn of the game's loop would not count as a click.
+# How long a button or key is held: a press and a release drained in one turn of the game's loop
+# would not count. Wine needs longer (150 ms).
+HOLD_SECONDS=${HOLD_SECONDS:-0.08}
+
+# Moves the pointer to window-relative (x, y) and holds the left button.
 click_at() {
   xdotool mousemove "$((WIN_X + $1))" "$((WIN_Y + $2))"
   sleep 0.1
   xdotool mousedown 1
-  sleep 0.08
+  sleep "$HOLD_SECONDS"
   xdotool mouseup 1
   sleep 0.1
 }
 
 press_key() {
   xdotool keydown "$1"
-  sleep 0.08
+  sleep "$HOLD_SECONDS"
   xdotool keyup "$1"
 }

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The Windows zip under Wine, in a real X window. Unzipped into a folder with an accent and a
+# space, for a user whose name has accents (the log's path then holds them), and started from its
+# folder as Explorer does: the title screen, a whole easy game read off the screen, "Rejouer"
+# back to the title screen, Escape, and the log in the profile's AppData.
+# Usage: wine_window_test.sh ZIP SOURCE_DIR
+set -euo pipefail
+zip=$1
+source_dir=$2
+. "$source_dir/tests/support/xvfb.sh"
+. "$source_dir/tests/e2e/play_lib.sh"
+HOLD_SECONDS=0.15  # Wine loses a press and release seen in one poll
+WAIT_SECONDS=60    # start-up under Wine and llvmpipe takes seconds
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  [[ -d "${WINEPREFIX:-}" ]] && timeout 30 wineserver -k 2>/dev/null || true
+  finish_window_test "$work"
+}
+trap cleanup EXIT
+
+# The zip: one Tavrin/ folder with everything the game reads and the licences of what it ships.
+user=$'H\u00e9l\u00e8ne'
+game="$work/Jeux de $user/Tavrin"
+mkdir -p "$work/Jeux de $user"
+unzip -q "$zip" -d "$work/Jeux de $user"
+for f in Tavrin.exe SDL2.dll SDL2_image.dll SDL2_ttf.dll LISEZMOI.txt README.txt \
+         textures/0.png textures/62.png textures/back.png textures/btnReplay.png fonts/arial.ttf \
+         textures/LICENSE textures/LICENSE-APACHE-2.0 fonts/LICENSE licences/SDL2/LICENSE.txt \
+         licences/SDL2_image/LICENSE.txt licences/SDL2_ttf/LICENSE.txt licences/freetype/FTL.TXT \
+         licences/stb_image/LICENSE.txt; do
+  [[ -s "$game/$f" ]] || fail "the zip has no Tavrin/$f"
+done
+[[ $(ls "$work/Jeux de $user") == Tavrin ]] || fail "the zip holds more than the Tavrin folder"
+
+# A GUI program (no console) that needs only Windows' own DLLs and the three shipped with it.
+objdump=x86_64-w64-mingw32-objdump
+headers=$($objdump -p "$game/Tavrin.exe")
+[[ "$headers" =~ $'\n'Subsystem[[:space:]]+00000002 ]] || fail "Tavrin.exe is not a GUI program"
+for bin in "$game"/*.exe "$game"/*.dll; do
+  for dll in $($objdump -p "$bin" | awk '/DLL Name:/ { print $3 }'); do
+    case "${dll,,}" in
+      sdl2.dll | sdl2_image.dll | sdl2_ttf.dll | kernel32.dll | msvcrt.dll | user32.dll | gdi32.dll | \
+      shell32.dll | advapi32.dll | imm32.dll | ole32.dll | oleaut32.dll | setupapi.dll | version.dll | \
+      winmm.dll) ;;
+      *) fail "$(basename "$bin") needs $dll, which is not shipped" ;;
+    esac
+  done
+done
+version=$(sed -n 's/^project(tavrin VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+wide_strings=$(strings -el "$game/Tavrin.exe")
+[[ "$wide_strings" == *$'\nProductVersion\n'"$version"$'\n'* ]] || fail "Tavrin.exe carries no version $version"
+
+export WINEPREFIX="$work/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" USER="$user"
+# err+module names a missing DLL (otherwise a silent exit 53); loaddll shows the renderer's DLLs.
+export WINEDEBUG=-all,err+module
+start_xvfb
+mkdir -p "$WINEPREFIX"
+wineserver -p  # one server for the whole test: wineboot, reg and the game
+timeout 180 wine wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 5 "$work/wineboot.log")"
+# A crash exits at once instead of waiting on a dialog.
+timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+  >/dev/null 2>&1 || fail "could not turn Wine's crash dialog off"
+
+# No SDL_RENDER_DRIVER: the accelerated renderer (Direct3D over the X server's OpenGL) is used.
+(cd "$game" && exec env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER WINEDEBUG=-all,err+module,+loaddll \
+   timeout 600 wine Tavrin.exe >"$work/wine.log" 2>&1) &
+app_pid=$!
+win=$(wait_for_window "Tavrin - jeu de m" 60) || fail "no window; Wine said: $(tail -n 20 "$work/wine.log")"
+window_origin "$win"
+make_references
+
+wait_for_screen title_screen_shown || fail "no title screen: three buttons and four vignettes"
+click_until 540 292 cell_shows 0 back || fail "no easy board"
+play_easy_game
+count=$(read_final_count)
+[[ "$count" == "Pioches effectuees: $DRAWS" ]] || fail "final count reads '$count' after $DRAWS draws"
+click_until 540 370 title_screen_shown || fail "\"Rejouer\" does not lead back to the title screen"
+
+escape_until_exit "$app_pid" 10 || fail "still running 10 s after Escape"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[[ $status -eq 0 ]] || fail "exit status $status; Wine said: $(grep -v ':trace:loaddll:' "$work/wine.log" | tail -n 20)"
+
+grep -qi 'Loaded L".*\\d3d9.dll"' "$work/wine.log" || fail "Direct3D 9 was never loaded"
+! grep -qi 'Loaded L".*\\d3d11.dll"' "$work/wine.log" || fail "Direct3D 9 failed: SDL tried Direct3D 11"
+
+log="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Brindlecot/Tavrin/gameLogs.txt"
+[[ -f "$log" ]] || fail "no log at $log"
+# A text-mode stream on Windows: CR LF line ends.
+expected=$'SDL2 was properly initialized\r\nSDL2 TTF was properly initialized\r\n'
+[[ "$(cat "$log"; echo .)" == "$expected." ]] || fail "log is: $(od -c "$log" | head)"
+echo "Wine: zip contents, title screen, a whole game in $DRAWS draws, replay, Escape, log: all as expected"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (build and test packages), builds, and runs every test: once on an
 # optimised build, then the Windows zip under Wine, then the in-process suites again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run; last, the
+# browser build in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --test
@@ -23,3 +24,7 @@ cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs" -E '^(real_window_e2e|install_)'
+
+# The browser build, served on the loopback and played in headless Chromium.
+scripts/build-web
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test)

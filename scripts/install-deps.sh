@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building (and, with --test, testing; with --windows, cross-building for Windows)
-# Tavrin needs on Debian or Ubuntu.
+# Installs what building (and, with --test, testing; with --windows, cross-building for Windows;
+# with --web, building for the browser) Tavrin needs on Debian or Ubuntu.
 # Idempotent and silent when nothing is missing.
 set -euo pipefail
 
@@ -16,6 +16,15 @@ if [[ "${1:-}" == "--test" ]]; then
              libxcursor1 libxi6 libxcomposite1 libxinerama1 libxxf86vm1)
 elif [[ "${1:-}" == "--windows" ]]; then
   packages+=("${windows_packages[@]}")
+fi
+# The browser build (--web), which the tests build and play in Chromium too.
+if [[ "${1:-}" == "--test" || "${1:-}" == "--web" ]]; then
+  packages+=(emscripten)
+fi
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(chromium)
+  # A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

@@ -1,0 +1,35 @@
+# The browser build (Emscripten): the same program, linked as tavrin.js + tavrin.wasm, with the
+# textures and the font packed into tavrin.data at the relative paths the game opens.
+
+# Emscripten puts SDL 1.2 headers on its own include path: the SDL2 we built must win.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_LIBRARIES SDL2::SDL2-static)
+check_cxx_source_compiles("#include <SDL.h>
+static_assert(SDL_MAJOR_VERSION == 2, \"SDL 1.2 headers\");
+int main() { return 0; }" TAVRIN_WEB_SDL2_HEADERS)
+unset(CMAKE_REQUIRED_LIBRARIES)
+if(NOT TAVRIN_WEB_SDL2_HEADERS)
+  message(FATAL_ERROR "SDL.h is not SDL2's: check CMAKE_PREFIX_PATH")
+endif()
+
+set_target_properties(tavrin PROPERTIES SUFFIX .js)
+target_link_options(tavrin PRIVATE
+  # The game's loops never return to the browser: Asyncify lets SDL_RenderPresent and
+  # SDL_Delay yield to it.
+  -sASYNCIFY
+  # FreeType and the PNG decoder never reach a yield: leaving their code as it is saves about
+  # 50 KB of the gzipped download.
+  "-sASYNCIFY_REMOVE=[\"FT_*\",\"ft_*\",\"tt_*\",\"TT_*\",\"cff_*\",\"ps_*\",\"af_*\",\"pfr_*\",\"t1_*\",\"t42_*\",\"pcf_*\",\"bdf_*\",\"sfnt_*\",\"gray_*\",\"psh_*\",\"cid_*\",\"winfnt_*\",\"stbi_*\"]"
+  -sALLOW_MEMORY_GROWTH=1
+  # So that the page learns the program has ended (Module.onExit) and reads the log (Module.FS).
+  -sEXIT_RUNTIME=1
+  -sEXPORTED_RUNTIME_METHODS=FS
+  -sENVIRONMENT=web
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/textures@textures"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/fonts@fonts"
+  # Licences ship beside the page, not inside the game's data.
+  "SHELL:--exclude-file *LICENSE*")
+# A change of data alone must relink, since the data package is made at link time.
+file(GLOB tavrin_web_data CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/textures/* ${PROJECT_SOURCE_DIR}/fonts/*)
+set_property(TARGET tavrin APPEND PROPERTY LINK_DEPENDS ${tavrin_web_data})

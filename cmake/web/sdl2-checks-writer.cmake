@@ -1,0 +1,21 @@
+# Project include for SDL2's configure (scripts/build-libs web with TAVRIN_WEB_SDL2_CHECKS=write):
+# once the configure has run all its checks, their results go to sdl2-checks.cmake beside this file.
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL tavrin_write_sdl2_checks)
+
+function(tavrin_write_sdl2_checks)
+  set(out "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sdl2-checks.cmake")
+  set(text "# SDL2 ${SDL_MAJOR_VERSION}.${SDL_MINOR_VERSION}.${SDL_MICRO_VERSION}'s configure check results under Debian's emscripten\n")
+  string(APPEND text "# (${CMAKE_C_COMPILER_ID} ${CMAKE_C_COMPILER_VERSION}), as an initial cache (cmake -C): each check is a full emcc link and there are\n")
+  string(APPEND text "# about 160. Written by TAVRIN_WEB_SDL2_CHECKS=write scripts/build-libs web; write it\n")
+  string(APPEND text "# again whenever SDL2, emscripten or SDL2's web options change.\n")
+  get_cmake_property(names CACHE_VARIABLES)
+  list(SORT names)
+  foreach(name IN LISTS names)
+    if(name MATCHES "^(HAVE_|LIBC_)" OR name STREQUAL "STDC_HEADERS")
+      get_property(value CACHE "${name}" PROPERTY VALUE)
+      string(APPEND text "set(${name} \"${value}\" CACHE INTERNAL \"\")\n")
+    endif()
+  endforeach()
+  file(WRITE "${out}" "${text}")
+  message(STATUS "SDL2 check results written to ${out}")
+endfunction()

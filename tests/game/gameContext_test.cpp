@@ -1,7 +1,5 @@
 // Picking a card under the pointer, the turn state machine driven one loop iteration at a time,
 // a whole game won and left, and a game whose deck could not be dealt.
-#include <SDL_ttf.h>
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -142,28 +140,8 @@ protected:
 
     // The counter holds exactly this text in the game font at 20 points.
     void expectCounterReads(const char* text) {
-        TTF_Font* font = TTF_OpenFont(tavrin_test::sourcePath("fonts/arial.ttf").c_str(), 20);
-        ASSERT_NE(font, nullptr);
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, SDL_Color{0, 0, 255, 255});
-        TTF_CloseFont(font);
-        ASSERT_NE(surface, nullptr);
-        ASSERT_NE(game_.drawsCountText.texture, nullptr);
-        EXPECT_EQ(game_.drawsCountText.w, surface->w);
-        EXPECT_EQ(game_.drawsCountText.h, surface->h);
-        SDL_Texture* expected = SDL_CreateTextureFromSurface(renderer_, surface);
-        const SDL_Rect area{0, 0, surface->w, surface->h};
-        SDL_FreeSurface(surface);
-        auto drawn = [&](SDL_Texture* texture) {
-            SDL_RenderClear(renderer_);
-            SDL_RenderCopy(renderer_, texture, nullptr, &area);
-            std::vector<Uint32> pixels(static_cast<std::size_t>(area.w * area.h));
-            SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                 area.w * 4);
-            return pixels;
-        };
-        const bool same = drawn(game_.drawsCountText.texture) == drawn(expected);
-        SDL_DestroyTexture(expected);
-        EXPECT_TRUE(same) << "the counter does not read \"" << text << "\"";
+        EXPECT_TRUE(showsText(game_.drawsCountText, 20, text, SDL_Color{0, 0, 255, 255}))
+            << "the counter does not read \"" << text << "\"";
     }
 
     GameData game_{};

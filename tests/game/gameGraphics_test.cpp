@@ -12,8 +12,6 @@
 
 namespace {
 
-using tavrin_test::sourcePath;
-
 constexpr SDL_Color kRed{255, 0, 0, 255};
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 constexpr SDL_Color kBlue{0, 0, 255, 255};
@@ -55,44 +53,14 @@ protected:
         loadGraphicsMain(log_, renderer_, &game_, pairs);
     }
 
-    // The canvas pixels of a texture drawn alone on black at the origin.
-    std::vector<Uint32> drawnAlone(SDL_Texture* texture, int w, int h) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_Rect area{0, 0, w, h};
-        SDL_RenderCopy(renderer_, texture, nullptr, &area);
-        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
-        return pixels;
-    }
-
     // The slot holds exactly this text, as the game font renders it in this colour.
     void expectShowsText(const ComboTexture& slot, const char* text, SDL_Color colour) {
-        ASSERT_NE(slot.texture, nullptr);
-        TTF_Font* font = TTF_OpenFont(sourcePath("fonts/arial.ttf").c_str(), 20);
-        ASSERT_NE(font, nullptr) << SDL_GetError();
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, colour);
-        TTF_CloseFont(font);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        SDL_Texture* expected = SDL_CreateTextureFromSurface(renderer_, surface);
-        const int w = surface->w;
-        const int h = surface->h;
-        SDL_FreeSurface(surface);
-        EXPECT_EQ(slot.w, w);
-        EXPECT_EQ(slot.h, h);
+        EXPECT_TRUE(showsText(slot, 20, text, colour)) << "not \"" << text << "\"";
         int textureW = 0;
         int textureH = 0;
         SDL_QueryTexture(slot.texture, nullptr, nullptr, &textureW, &textureH);
-        EXPECT_EQ(textureW, w);
-        EXPECT_EQ(textureH, h);
-        const std::vector<Uint32> shown = drawnAlone(slot.texture, w, h);
-        const std::vector<Uint32> wanted = drawnAlone(expected, w, h);
-        SDL_DestroyTexture(expected);
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            differing += shown[i] != wanted[i] ? 1 : 0;
-        }
-        EXPECT_EQ(differing, 0u) << "pixels differing from \"" << text << "\"";
+        EXPECT_EQ(textureW, slot.w);
+        EXPECT_EQ(textureH, slot.h);
     }
 
     GameData game_{};

@@ -1,6 +1,5 @@
 // The title screen's record: what it loads and where, what it frees, and the vignettes' flips.
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <filesystem>
 #include <string>
@@ -80,35 +79,6 @@ protected:
         }
     }
 
-    // The title holds exactly "Tavrin" as the font renders it at 48 points in white.
-    void expectTitleReadsTavrinInWhiteAt48Points() {
-        ASSERT_NE(menu_.title.texture, nullptr);
-        TTF_Font* font = TTF_OpenFont(tavrin_test::sourcePath("fonts/arial.ttf").c_str(), 48);
-        ASSERT_NE(font, nullptr) << SDL_GetError();
-        SDL_Surface* surface =
-            TTF_RenderUTF8_Blended(font, "Tavrin", SDL_Color{255, 255, 255, 255});
-        TTF_CloseFont(font);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        EXPECT_EQ(menu_.title.w, surface->w);
-        EXPECT_EQ(menu_.title.h, surface->h);
-        SDL_Texture* expected = SDL_CreateTextureFromSurface(renderer_, surface);
-        const SDL_Rect area{0, 0, surface->w, surface->h};
-        SDL_FreeSurface(surface);
-        // Drawn on black, so that a title in any other colour shows too.
-        auto drawn = [&](SDL_Texture* texture) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-            SDL_RenderCopy(renderer_, texture, nullptr, &area);
-            std::vector<Uint32> pixels(static_cast<std::size_t>(area.w * area.h));
-            SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                 area.w * 4);
-            return pixels;
-        };
-        const bool same = drawn(menu_.title.texture) == drawn(expected);
-        SDL_DestroyTexture(expected);
-        EXPECT_TRUE(same) << "the title does not read \"Tavrin\" in white at 48 points";
-    }
-
     MenuScreen menu_{};
 };
 
@@ -162,7 +132,8 @@ TEST_F(MenuRecordTest, EveryFileLandsInItsOwnSlotWithoutAnyLog) {
     expectSlot(menu_.vignetteFaces[2], true, 15, 16, "face 2 is 43.png");
     expectSlot(menu_.vignetteFaces[3], true, 17, 18, "face 3 is 53.png");
     expectSlot(menu_.vignetteBack, true, 19, 20, "back");
-    expectTitleReadsTavrinInWhiteAt48Points();
+    EXPECT_TRUE(showsText(menu_.title, 48, "Tavrin", SDL_Color{255, 255, 255, 255}))
+        << "the title is not \"Tavrin\" in white at 48 points";
 }
 
 TEST_F(MenuRecordTest, OneMissingFaceEmptiesOnlyItsSlot) {

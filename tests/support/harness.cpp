@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -116,6 +117,50 @@ SDL_Color HeadlessTest::pixel(int x, int y) {
     }
     return SDL_Color{static_cast<Uint8>(value >> 16), static_cast<Uint8>(value >> 8),
                      static_cast<Uint8>(value), static_cast<Uint8>(value >> 24)};
+}
+
+::testing::AssertionResult HeadlessTest::showsText(const ComboTexture& slot, int pointSize,
+                                                   const char* text, SDL_Color colour) {
+    if (slot.texture == nullptr) {
+        return ::testing::AssertionFailure() << "no texture";
+    }
+    TTF_Font* font = TTF_OpenFont(sourcePath("fonts/arial.ttf").c_str(), pointSize);
+    if (font == nullptr) {
+        return ::testing::AssertionFailure() << SDL_GetError();
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, colour);
+    TTF_CloseFont(font);
+    if (surface == nullptr) {
+        return ::testing::AssertionFailure() << SDL_GetError();
+    }
+    const SDL_Rect area{0, 0, surface->w, surface->h};
+    SDL_Texture* expected = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (slot.w != area.w || slot.h != area.h) {
+        SDL_DestroyTexture(expected);
+        return ::testing::AssertionFailure() << "size " << slot.w << " x " << slot.h
+                                             << " instead of " << area.w << " x " << area.h;
+    }
+    auto drawn = [&](SDL_Texture* texture) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture, nullptr, &area);
+        std::vector<Uint32> pixels(static_cast<std::size_t>(area.w) *
+                                   static_cast<std::size_t>(area.h));
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4);
+        return pixels;
+    };
+    const std::vector<Uint32> shown = drawn(slot.texture);
+    const std::vector<Uint32> wanted = drawn(expected);
+    SDL_DestroyTexture(expected);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        differing += shown[i] != wanted[i] ? 1 : 0;
+    }
+    if (differing != 0) {
+        return ::testing::AssertionFailure() << differing << " pixels differ";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void HeadlessTest::pushMotion(int x, int y) {

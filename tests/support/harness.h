@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "shell/loadSDL2.h"
+
 namespace tavrin_test {
 
 // Path of a file in the source tree (data files, fixtures).
@@ -54,6 +56,10 @@ protected:
     std::string logText();
     // The canvas pixel at (x, y), read through the renderer so that pending draws land first.
     SDL_Color pixel(int x, int y);
+    // Whether the slot holds exactly this text as fonts/arial.ttf renders it, blended, at this
+    // size and in this colour: the same size, and the same pixels once both are drawn on black.
+    ::testing::AssertionResult showsText(const ComboTexture& slot, int pointSize, const char* text,
+                                         SDL_Color colour);
 
     void pushMotion(int x, int y);
     void pushButton(Uint8 button, bool down, int x = 0, int y = 0);

@@ -19,6 +19,13 @@ std::uint32_t noCard(const GameData* gameData) {
     return noCardFor(static_cast<std::uint32_t>(gameData->pairsCount));
 }
 
+// A press taken by a pick is used up, finger and all: a finger still down on the second card
+// must not turn the pair back on the next turn.
+void takeLeftPress(InputState* input) {
+    input->mouseButtons[SDL_BUTTON_LEFT] = false;
+    input->fingerDown = false;
+}
+
 }  // namespace
 
 void determineSelectedCardIndex(const InputState* input, GameData* gameData,
@@ -106,7 +113,7 @@ void waitForFirstCardToBeClicked(InputState* input, GameData* gameData) {
     }
     determineSelectedCardIndex(input, gameData, 0);
     switchToSecondCardPicking(gameData);
-    input->mouseButtons[SDL_BUTTON_LEFT] = false;
+    takeLeftPress(input);
 }
 
 void switchToSecondCardPicking(GameData* gameData) {
@@ -128,7 +135,7 @@ void waitForSecondCardToBeClicked(SDL_Renderer* renderer, InputState* input, Gam
         ++cards.drawsCount;
         computeTriesNumber(renderer, &gameData->drawsCountText, cards.drawsCount, gameData->font);
     }
-    input->mouseButtons[SDL_BUTTON_LEFT] = false;
+    takeLeftPress(input);
 }
 
 void testIfRevealedCardsAreTwins(InputState* input, GameData* gameData) {
@@ -147,8 +154,14 @@ void displayTextAccordinglyOfPickedCards(GameData* gameData) {
 }
 
 void turnBackCardsWithSpaceBar(InputState* input, GameData* gameData) {
-    if (!input->spaceKey && !input->mouseButtons[SDL_BUTTON_RIGHT]) {
+    // A finger has no space bar and no right button: a tap anywhere stands for them. A mouse's
+    // left button never does.
+    if (!input->spaceKey && !input->mouseButtons[SDL_BUTTON_RIGHT] && !input->fingerDown) {
         return;
+    }
+    if (input->fingerDown) {
+        // The tap is spent on turning the cards back, not on picking the card under it.
+        takeLeftPress(input);
     }
     removeCardsFromBoardBecauseTheyreTwins(gameData);
     CardsData& cards = gameData->cards;

@@ -1,5 +1,57 @@
 #include "shell/user.h"
 
+namespace {
+
+// Where one level lives: its flag in the record, whether this call saw it pressed, and whether
+// its release waits for the next call.
+struct Level {
+    bool* flag;
+    bool* pressedThisCall;
+    bool* releaseAtNextCall;
+};
+
+void apply(Level level, bool down) {
+    if (down) {
+        *level.flag = true;
+        *level.pressedThisCall = true;
+        *level.releaseAtNextCall = false;
+    } else if (*level.pressedThisCall) {
+        // Pressed and released between two turns of the loop: the loop still sees the press.
+        *level.releaseAtNextCall = true;
+    } else {
+        *level.flag = false;
+    }
+}
+
+void applyHeldOverReleases(InputState* input) {
+    InputLevels& later = input->releaseAtNextCall;
+    // A flag the loop already cleared stays clear; one it left set is released now.
+    input->spaceKey = input->spaceKey && !later.spaceKey;
+    input->escapeKey = input->escapeKey && !later.escapeKey;
+    input->fingerDown = input->fingerDown && !later.fingerDown;
+    for (std::size_t i = 0; i < kMouseButtonFlags; ++i) {
+        input->mouseButtons[i] = input->mouseButtons[i] && !later.mouseButtons[i];
+    }
+    later = InputLevels{};
+}
+
+void applyButton(InputState* input, InputLevels* pressed, const SDL_MouseButtonEvent& event,
+                 bool down) {
+    // Mice with many buttons report numbers past our eight flags: those are ignored.
+    if (event.button >= kMouseButtonFlags) {
+        return;
+    }
+    InputLevels& later = input->releaseAtNextCall;
+    apply({&input->mouseButtons[event.button], &pressed->mouseButtons[event.button],
+           &later.mouseButtons[event.button]},
+          down);
+    if (event.which == SDL_TOUCH_MOUSEID && event.button == SDL_BUTTON_LEFT) {
+        apply({&input->fingerDown, &pressed->fingerDown, &later.fingerDown}, down);
+    }
+}
+
+}  // namespace
+
 void inputInitialisation(InputState* input) {
     input->mouseX = -1;
     input->mouseY = -1;
@@ -7,22 +59,13 @@ void inputInitialisation(InputState* input) {
     input->escapeKey = false;
     input->mouseButtons.fill(false);
     input->quit = false;
-}
-
-void setKeyState(SDL_Keycode keySym, SDL_Keycode expectedSym, bool* flag, bool value) {
-    if (keySym == expectedSym) {
-        *flag = value;
-    }
-}
-
-static void setMouseButton(InputState* input, Uint8 button, bool value) {
-    // Mice with many buttons report numbers past our eight flags: those are ignored.
-    if (button < input->mouseButtons.size()) {
-        input->mouseButtons[button] = value;
-    }
+    input->fingerDown = false;
+    input->releaseAtNextCall = InputLevels{};
 }
 
 void updateEvents(InputState* input) {
+    applyHeldOverReleases(input);
+    InputLevels pressed{};
     while (SDL_PollEvent(&input->event) != 0) {
         const SDL_Event& event = input->event;
         switch (event.type) {
@@ -31,9 +74,15 @@ void updateEvents(InputState* input) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                // The layout's key code, not the scan code: the space bar is where the layout says.
+                const SDL_Keycode key = event.key.keysym.sym;
                 const bool down = event.type == SDL_KEYDOWN;
-                setKeyState(event.key.keysym.sym, SDLK_SPACE, &input->spaceKey, down);
-                setKeyState(event.key.keysym.sym, SDLK_ESCAPE, &input->escapeKey, down);
+                InputLevels& later = input->releaseAtNextCall;
+                if (key == SDLK_SPACE) {
+                    apply({&input->spaceKey, &pressed.spaceKey, &later.spaceKey}, down);
+                } else if (key == SDLK_ESCAPE) {
+                    apply({&input->escapeKey, &pressed.escapeKey, &later.escapeKey}, down);
+                }
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -41,10 +90,8 @@ void updateEvents(InputState* input) {
                 input->mouseY = event.motion.y;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                setMouseButton(input, event.button.button, true);
-                break;
             case SDL_MOUSEBUTTONUP:
-                setMouseButton(input, event.button.button, false);
+                applyButton(input, &pressed, event.button, event.type == SDL_MOUSEBUTTONDOWN);
                 break;
             default:
                 break;

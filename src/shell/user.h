@@ -10,6 +10,14 @@
 
 constexpr std::size_t kMouseButtonFlags = 8;
 
+// One bool per level the record keeps, for the pump's own bookkeeping.
+struct InputLevels {
+    bool spaceKey;
+    bool escapeKey;
+    std::array<bool, kMouseButtonFlags> mouseButtons;
+    bool fingerDown;
+};
+
 struct InputState {
     SDL_Event event;  // scratch for SDL_PollEvent; nobody reads it
     std::int32_t mouseX;
@@ -18,8 +26,13 @@ struct InputState {
     bool escapeKey;
     std::array<bool, kMouseButtonFlags> mouseButtons;
     bool quit;
+    // The left button is down because a finger touches the screen: SDL turns the first finger
+    // into the left button, and this tells the game that it was a finger.
+    bool fingerDown;
+    // Releases drained in the same call as their press: they take effect at the next call, so
+    // that the loop sees every press for one turn, however quick.
+    InputLevels releaseAtNextCall;
 };
 
 void inputInitialisation(InputState* input);
 void updateEvents(InputState* input);
-void setKeyState(SDL_Keycode keySym, SDL_Keycode expectedSym, bool* flag, bool value);

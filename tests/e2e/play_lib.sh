@@ -55,42 +55,33 @@ read_cell() {
       }'
 }
 
-# Presses the left button at window-relative (x, y), or a key, and holds it until the screen
-# shows the condition (a command run on each new screenshot), then lets go. A press and a release
-# drained in one turn of the game's loop do not count, and a turn can last long on a busy machine
-# (or under Wine): holding until the effect is seen makes every press count, whatever the load.
+# Clicks the left button at window-relative (x, y), or types a key, with no hold at all, then
+# waits until the screen shows the condition (a command run on each new screenshot). The game sees
+# a press even when its release comes in the same turn of its loop, however slow the machine.
 click_until() {
-  local x=$1 y=$2 status=0
+  local x=$1 y=$2
   shift 2
   xdotool mousemove "$((WIN_X + x))" "$((WIN_Y + y))"
   sleep 0.1
-  xdotool mousedown 1
-  sleep "$HOLD_SECONDS"
-  wait_for_screen "$@" || status=1
-  xdotool mouseup 1
-  return $status
+  xdotool click 1
+  wait_for_screen "$@"
 }
 key_until() {
-  local key=$1 status=0
+  local key=$1
   shift
-  xdotool keydown "$key"
-  sleep "$HOLD_SECONDS"
-  wait_for_screen "$@" || status=1
-  xdotool keyup "$key"
-  return $status
+  xdotool key "$key"
+  wait_for_screen "$@"
 }
 
-# Holds Escape until the process ends, for at most the given number of seconds.
+# Types Escape and waits until the process ends, for at most the given number of seconds.
 escape_until_exit() {
-  local pid=$1 deadline=$((SECONDS + $2)) status=1
-  xdotool keydown Escape
-  sleep "$HOLD_SECONDS"
+  local pid=$1 deadline=$((SECONDS + $2))
+  xdotool key Escape
   while ((SECONDS <= deadline)); do
-    kill -0 "$pid" 2>/dev/null || { status=0; break; }
+    kill -0 "$pid" 2>/dev/null || return 0
     sleep 0.1
   done
-  xdotool keyup Escape
-  return $status
+  return 1
 }
 
 cell_shows_face() { local c; c=$(read_cell "$1"); [[ "$c" =~ ^[0-9]+$ ]]; }

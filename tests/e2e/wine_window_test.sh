@@ -9,7 +9,6 @@ zip=$1
 source_dir=$2
 . "$source_dir/tests/support/xvfb.sh"
 . "$source_dir/tests/e2e/play_lib.sh"
-HOLD_SECONDS=0.15  # Wine loses a press and release seen in one poll
 WAIT_SECONDS=60    # start-up under Wine and llvmpipe takes seconds
 
 work=$(mktemp -d)

@@ -368,9 +368,7 @@ TEST_F(GameFrameTest, ReplayIsLeftOnlyByALeftPressInsideTheButton) {
 TEST_F(GameFrameTest, ReplayScreenSleepsSixteenMillisecondsAfterEachTurn) {
     start(21);
     useButton(makeButton());
-    pushMotion(540, 370);
-    pushButton(SDL_BUTTON_LEFT, true);
-    pushButton(SDL_BUTTON_LEFT, false);  // drained together: never seen as held
+    pushMotion(540, 370);  // over the button, never pressed: only the close request ends it
     tavrin_test::startRecordingLoopCalls();
     {
         const DelayedQuit closer(100);

@@ -374,6 +374,120 @@ TEST_F(GameTurnTest, GameWithoutADealtDeckIgnoresClicksAndCanStillBeLeft) {
     EXPECT_TRUE(game_.exitRequested);
 }
 
+// ---- Touch ---------------------------------------------------------------------------------
+
+class TouchTurnTest : public GameTurnTest {
+protected:
+    // SDL's touch-to-mouse events: the first finger is the left button, marked as a finger.
+    static void pushFinger(bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.which = SDL_TOUCH_MOUSEID;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    }
+    // A tap whose start and end arrive together, as a quick finger's do.
+    void quickTapAt(SDL_Point point) {
+        pushMotion(point.x, point.y);
+        pushFinger(true);
+        pushFinger(false);
+        iterate();
+    }
+    void quickTapCard(std::uint32_t position) { quickTapAt(centreOf(position)); }
+};
+
+TEST_F(TouchTurnTest, TapsPickCardsAndAnyTapTurnsTwoShownCardsBackWithoutPickingAnother) {
+    const std::uint32_t first = positionsOf(0).first;
+    const std::uint32_t second = positionsOf(1).first;
+    const std::uint32_t other = positionsOf(2).first;
+    struct Case {
+        const char* what;
+        SDL_Point point;
+        bool held;  // down over several turns of the loop, like a 100 ms tap
+    };
+    const Case cases[] = {
+        {"quick tap on the background", {10, 700}, false},
+        {"quick tap on a face-down card", centreOf(other), false},
+        {"held tap on a shown card", centreOf(second), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quickTapCard(first);
+        ASSERT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+        quickTapCard(second);
+        ASSERT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+        iterate();
+        iterate();
+        EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED)
+            << "the tap that picked the second card turned the pair back";
+
+        if (c.held) {
+            pushMotion(c.point.x, c.point.y);
+            pushFinger(true);
+            iterate();
+            iterate();
+            pushFinger(false);
+        } else {
+            quickTapAt(c.point);
+        }
+        EXPECT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD);
+        EXPECT_FALSE(game_.cards.removedCards[first]);
+        iterate();
+        iterate();
+        EXPECT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD)
+            << "the tap that turned the cards back also picked a card";
+        EXPECT_EQ(game_.cards.firstCardIndex, 42u);
+        EXPECT_FALSE(leftHeld());
+    }
+    EXPECT_EQ(game_.cards.drawsCount, 3u);
+}
+
+TEST_F(TouchTurnTest, AFingerHeldOnTheSecondCardDoesNotTurnThePairBack) {
+    const auto [first, second] = positionsOf(4);
+    quickTapCard(first);
+    pushMotion(centreOf(second).x, centreOf(second).y);
+    pushFinger(true);
+    for (int turn = 0; turn < 4; ++turn) {
+        iterate();
+        EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED) << "turn " << turn;
+    }
+    pushFinger(false);
+    iterate();
+    EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+    EXPECT_FALSE(game_.cards.removedCards[first]);
+
+    quickTapAt({540, 600});
+    EXPECT_TRUE(game_.cards.removedCards[first]);
+    EXPECT_TRUE(game_.cards.removedCards[second]);
+}
+
+TEST_F(TouchTurnTest, AMouseClickNeverTurnsShownCardsBack) {
+    const std::uint32_t first = positionsOf(0).first;
+    const std::uint32_t second = positionsOf(1).first;
+    clickCard(first);
+    clickCard(second);
+    ASSERT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+    // A quick click (press and release in one drain), a held one, and one on empty table.
+    pushMotion(10, 700);
+    pushButton(SDL_BUTTON_LEFT, true);
+    pushButton(SDL_BUTTON_LEFT, false);
+    iterate();
+    iterate();
+    clickAt(centreOf(second));
+    clickAt({540, 600});
+    EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+    // A finger on a first card, after a mouse turn, is not taken as a turn-back either.
+    pushKey(SDLK_SPACE, true);
+    iterate();
+    pushKey(SDLK_SPACE, false);
+    ASSERT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD);
+    quickTapCard(first);
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+    iterate();
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+}
+
 // ---- A whole game through its entry point ---------------------------------------------------
 
 class GameEntryTest : public tavrin_test::HeadlessTest {};

@@ -1,6 +1,7 @@
 // Input levels drained from SDL's queue: keys, pointer, mouse buttons and the close request.
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "harness.h"
 #include "shell/user.h"
@@ -24,13 +25,22 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    static void pushMouseButton(Uint8 button, bool down, Uint32 which) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.which = which;
+        event.button.button = button;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    }
+
     InputState input_{};
 };
 
 TEST(InputInitialisationTest, PutsThePointerOffScreenAndReleasesEverything) {
     InputState input;
     std::memset(static_cast<void*>(&input), 0x5A, sizeof input);
-    input.spaceKey = input.escapeKey = input.quit = true;
+    input.spaceKey = input.escapeKey = input.quit = input.fingerDown = true;
     input.mouseButtons.fill(true);
     inputInitialisation(&input);
     EXPECT_EQ(input.mouseX, -1);
@@ -38,6 +48,7 @@ TEST(InputInitialisationTest, PutsThePointerOffScreenAndReleasesEverything) {
     EXPECT_FALSE(input.spaceKey);
     EXPECT_FALSE(input.escapeKey);
     EXPECT_FALSE(input.quit);
+    EXPECT_FALSE(input.fingerDown);
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_FALSE(input.mouseButtons[i]) << "button " << i;
     }
@@ -145,14 +156,117 @@ TEST_F(UserInputTest, EachButtonFlagFollowsItsOwnButton) {
     }
 }
 
-TEST_F(UserInputTest, PressAndReleaseDrainedTogetherLeaveTheButtonReleased) {
-    pushButton(SDL_BUTTON_LEFT, true, 540, 292);
-    pushButton(SDL_BUTTON_LEFT, false, 540, 292);
+// A press must reach the loop even when its release comes before the loop's next turn: the
+// release then waits for the next call. Each row is a sequence of calls, with what the loop sees
+// after each; "consumed" is the loop clearing the flag itself after that call.
+TEST_F(UserInputTest, EveryPressIsSeenForAtLeastOneTurn) {
+    enum Edge { PRESS, RELEASE };
+    struct Call {
+        std::vector<Edge> events;
+        bool seen;
+        bool consumed = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Call> calls;
+    };
+    const Case cases[] = {
+        {"press and release in one drain", {{{PRESS, RELEASE}, true}, {{}, false}}},
+        {"two clicks in one drain", {{{PRESS, RELEASE, PRESS, RELEASE}, true}, {{}, false}}},
+        {"press, release, press in one drain",
+         {{{PRESS, RELEASE, PRESS}, true}, {{}, true}, {{RELEASE}, false}}},
+        {"press, then release in the next drain", {{{PRESS}, true}, {{RELEASE}, false}}},
+        {"held, released and pressed again in one drain",
+         {{{PRESS}, true}, {{RELEASE, PRESS}, true}, {{}, true}}},
+        {"held, then released and pressed again in one drain",
+         {{{PRESS}, true}, {{RELEASE}, false}, {{PRESS, RELEASE}, true}, {{}, false}}},
+        {"quick press consumed by the loop", {{{PRESS, RELEASE}, true, true}, {{}, false}}},
+        {"quick press consumed, then a held press",
+         {{{PRESS, RELEASE}, true, true}, {{PRESS}, true}, {{}, true}}},
+        {"quick press not consumed, then another quick press",
+         {{{PRESS, RELEASE}, true}, {{PRESS, RELEASE}, true}, {{}, false}}},
+    };
+    struct Control {
+        const char* name;
+        bool* flag;
+        void (*push)(bool down);
+    };
+    const Control controls[] = {
+        {"left button", &input_.mouseButtons[SDL_BUTTON_LEFT],
+         [](bool down) { pushMouseButton(SDL_BUTTON_LEFT, down, 0); }},
+        {"right button", &input_.mouseButtons[SDL_BUTTON_RIGHT],
+         [](bool down) { pushMouseButton(SDL_BUTTON_RIGHT, down, 0); }},
+        {"space bar", &input_.spaceKey,
+         [](bool down) { pushKeyWithScancode(SDLK_SPACE, SDL_SCANCODE_SPACE, down); }},
+        {"Escape", &input_.escapeKey,
+         [](bool down) { pushKeyWithScancode(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, down); }},
+    };
+    for (const Control& control : controls) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << control.name << ", " << c.what);
+            inputInitialisation(&input_);
+            for (std::size_t call = 0; call < c.calls.size(); ++call) {
+                for (Edge edge : c.calls[call].events) {
+                    control.push(edge == PRESS);
+                }
+                updateEvents(&input_);
+                EXPECT_EQ(*control.flag, c.calls[call].seen) << "after call " << call + 1;
+                if (c.calls[call].consumed) {
+                    *control.flag = false;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(UserInputTest, PressesOfOtherControlsInTheSameDrainKeepTheirOwnLevels) {
+    pushMouseButton(SDL_BUTTON_RIGHT, true, 0);
+    updateEvents(&input_);
+    // A quick left click while the right button is released: only the left one is held over.
+    pushMouseButton(SDL_BUTTON_LEFT, true, 0);
+    pushMouseButton(SDL_BUTTON_RIGHT, false, 0);
+    pushMouseButton(SDL_BUTTON_LEFT, false, 0);
     pushKey(SDLK_SPACE, true);
-    pushKey(SDLK_SPACE, false);
+    updateEvents(&input_);
+    EXPECT_TRUE(input_.mouseButtons[SDL_BUTTON_LEFT]);
+    EXPECT_FALSE(input_.mouseButtons[SDL_BUTTON_RIGHT]);
+    EXPECT_TRUE(input_.spaceKey);
     updateEvents(&input_);
     EXPECT_FALSE(input_.mouseButtons[SDL_BUTTON_LEFT]);
-    EXPECT_FALSE(input_.spaceKey);
+    EXPECT_TRUE(input_.spaceKey);
+}
+
+TEST_F(UserInputTest, AFingerIsTheLeftButtonAndIsToldApartFromTheMouse) {
+    // A tap whose touch start and end arrive together.
+    pushMotion(200, 100);
+    pushMouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID);
+    pushMouseButton(SDL_BUTTON_LEFT, false, SDL_TOUCH_MOUSEID);
+    updateEvents(&input_);
+    EXPECT_TRUE(input_.mouseButtons[SDL_BUTTON_LEFT]);
+    EXPECT_TRUE(input_.fingerDown);
+    updateEvents(&input_);
+    EXPECT_FALSE(input_.mouseButtons[SDL_BUTTON_LEFT]);
+    EXPECT_FALSE(input_.fingerDown);
+
+    // A finger held down, then lifted.
+    pushMouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID);
+    updateEvents(&input_);
+    updateEvents(&input_);
+    EXPECT_TRUE(input_.fingerDown);
+    pushMouseButton(SDL_BUTTON_LEFT, false, SDL_TOUCH_MOUSEID);
+    updateEvents(&input_);
+    EXPECT_FALSE(input_.fingerDown);
+    EXPECT_FALSE(input_.mouseButtons[SDL_BUTTON_LEFT]);
+
+    // The mouse's own buttons are never a finger.
+    for (Uint8 button : {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_RIGHT}}) {
+        pushMouseButton(button, true, 0);
+        updateEvents(&input_);
+        EXPECT_TRUE(input_.mouseButtons[button]);
+        EXPECT_FALSE(input_.fingerDown) << "button " << int(button);
+        pushMouseButton(button, false, 0);
+        updateEvents(&input_);
+    }
 }
 
 // Guard bytes on both sides of the record show any write past the eight flags.

@@ -68,22 +68,13 @@ pixel_at() {
   "$IM_CONVERT" "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# How long a button or key is held: a press and a release drained in one turn of the game's loop
-# would not count. Wine needs longer (150 ms).
-HOLD_SECONDS=${HOLD_SECONDS:-0.08}
-
-# Moves the pointer to window-relative (x, y) and holds the left button.
+# Moves the pointer to window-relative (x, y) and clicks the left button, with no hold: the game
+# sees a press even when its release comes before the game's next turn.
 click_at() {
   xdotool mousemove "$((WIN_X + $1))" "$((WIN_Y + $2))"
   sleep 0.1
-  xdotool mousedown 1
-  sleep "$HOLD_SECONDS"
-  xdotool mouseup 1
+  xdotool click 1
   sleep 0.1
 }
 
-press_key() {
-  xdotool keydown "$1"
-  sleep "$HOLD_SECONDS"
-  xdotool keyup "$1"
-}
+press_key() { xdotool key "$1"; }

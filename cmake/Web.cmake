@@ -33,3 +33,10 @@ target_link_options(tavrin PRIVATE
 file(GLOB tavrin_web_data CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/textures/* ${PROJECT_SOURCE_DIR}/fonts/*)
 set_property(TARGET tavrin APPEND PROPERTY LINK_DEPENDS ${tavrin_web_data})
+
+# Only for the benchmark's baseline: the loops hand the thread back to the browser only when SDL
+# presents a frame, as before they waited for their next paced action.
+option(TAVRIN_WEB_YIELD_WHEN_PRESENTING_ONLY "Browser baseline for bench/web_pacing.mjs" OFF)
+if(TAVRIN_WEB_YIELD_WHEN_PRESENTING_ONLY)
+  target_compile_definitions(tavrin_core PRIVATE TAVRIN_WEB_YIELD_WHEN_PRESENTING_ONLY)
+endif()

@@ -5,6 +5,7 @@
 #include "game/displayText.h"
 #include "game/gameGraphics.h"
 #include "game/initGlobalGameData.h"
+#include "shell/giveWay.h"
 #include "shell/screen.h"
 
 namespace {
@@ -71,8 +72,13 @@ void gameCustomized(std::FILE* logFile, SDL_Renderer* renderer, InputState* inpu
 }
 
 void gameMainLoop(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
+    GiveWay giveWay;
+    giveWayInitialisation(&giveWay);
     while (!gameData->exitRequested) {
         gameLoopIteration(renderer, input, gameData);
+        if (!gameData->exitRequested) {
+            giveWayUntil(&giveWay, nextDueTicks(&gameData->renderDelay, kFramePeriodMs));
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 #include "menu/instructionsMenuPrincipal.h"
 
+#include <algorithm>
+
 #include "game/gameContext.h"
+#include "shell/giveWay.h"
 #include "shell/screen.h"
 
 void mainMenuContext(std::FILE* logFile, SDL_Renderer* renderer) {
@@ -14,8 +17,15 @@ void mainMenuContext(std::FILE* logFile, SDL_Renderer* renderer) {
 
 void mainMenuMainLoop(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                       MenuScreen* menu, bool exitRequested) {
+    GiveWay giveWay;
+    giveWayInitialisation(&giveWay);
     while (!exitRequested) {
         mainMenuIteration(logFile, renderer, input, menu, &exitRequested);
+        if (!exitRequested) {
+            giveWayUntil(&giveWay,
+                         std::min(nextDueTicks(&menu->animationDelay, kAnimationStepMs),
+                                  nextDueTicks(&menu->drawDelay, kMenuFramePeriodMs)));
+        }
     }
 }
 

@@ -1,0 +1,21 @@
+// How the loops, which never sleep, share the browser's one thread: between two turns they hand
+// it back until their next paced action is due. On the desktop this does nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/timer.h"
+
+struct GiveWay {
+    // Browser clock reading (fractional milliseconds) at which SDL's millisecond count was seen
+    // to change; negative until then. Waits end just after such an edge, where the paced action
+    // reads the tick it is due at.
+    double tickEdge;
+};
+
+void giveWayInitialisation(GiveWay* giveWay);
+// The SDL tick at which the action this timer paces may run next.
+std::uint64_t nextDueTicks(const DelayStruct* delay, std::uint32_t periodMs);
+// In the browser, returns once SDL's clock reads dueTicks, having left the thread to the browser
+// meanwhile; returns at once if that time has come.
+void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks);

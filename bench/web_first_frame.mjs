@@ -15,7 +15,8 @@ const browser = await launch();
 const times = [];
 try {
   for (let run = 0; run < runs; run++) {
-    const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1280, height: 1000 } }));
+    // One CSS pixel per game pixel: the page fits the canvas to the window's height.
+    const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1400, height: 740 } }));
     const page = await within(30000, 'new page', context.newPage());
     await within(10000, 'draw probe', page.addInitScript(() => {
       const draw = WebGLRenderingContext.prototype.drawArrays;

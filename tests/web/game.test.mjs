@@ -23,7 +23,9 @@ const errors = [];
 before(async () => {
   server = await serve(dist);
   browser = await launch();
-  page = await within(30000, 'opening a page', browser.newPage({ viewport: { width: 1280, height: 1000 } }));
+  // The page fits the game to the window: at the game's height, with room beside it for the
+  // texts, it shows one CSS pixel per game pixel, which the screenshots here rely on.
+  page = await within(30000, 'opening a page', browser.newPage({ viewport: { width: 1400, height: 740 } }));
   page.on('pageerror', (error) => errors.push(String(error)));
   // Records which kind of drawing context the program asks the canvas for.
   await within(10000, 'installing the context probe', page.addInitScript(() => {
@@ -47,6 +49,8 @@ test('the title screen shows its buttons and vignettes under the exact page titl
   await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
   assert.equal(await within(10000, 'reading the title', page.title()), 'Tavrin - jeu de mémoire');
   await game.locate();
+  const box = await page.locator('#canvas').boundingBox();
+  assert.deepEqual([box.width, box.height], [1080, 740], 'one CSS pixel per game pixel');
   await game.waitFor('the title screen', isTitleScreen, 90000);
 });
 

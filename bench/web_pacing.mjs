@@ -1,0 +1,179 @@
+// How much of a core the browser build keeps busy, and whether its pacing holds, against a
+// baseline built the old way (the loops hand the thread back only when SDL presents a frame),
+// side by side in one run. A figure, not a test: scripts/bench-web builds both, then runs
+//   node bench/web_pacing.mjs NEW_DIST BASELINE_DIST [SECONDS] [ROUNDS]
+// For each build: the main thread's busy share (CDP Performance.getMetrics, TaskDuration over
+// Timestamp, in thread ticks) on the title screen and on an idle easy board; the frames the game
+// drew (WebGL clears) and the frames that showed them (animation frames after a draw); and the
+// vignettes' step period, read from the compositor's frames (a screencast): a turn of one
+// vignette is 128 steps, 1280 ms at 10 ms a step.
+import { fileURLToPath } from 'node:url';
+// Uses the browser test's helpers and its playwright-core (npm ci in tests/web).
+import { Game, decodePng, isTitleScreen, launch, serve, within } from '../tests/web/support.mjs';
+
+const here = (path) => fileURLToPath(new URL(path, import.meta.url));
+const builds = [
+  { name: 'this build', dist: process.argv[2] ?? here('../dist/web/') },
+  { name: 'baseline', dist: process.argv[3] ?? here('../dist/web-baseline/') },
+];
+const seconds = Number(process.argv[4] ?? 10);
+const rounds = Number(process.argv[5] ?? 2);
+// Wider than the game's shape at the game's height: the page puts its texts beside a canvas of
+// exactly 1080 x 740 CSS pixels, one screen pixel per game pixel.
+const viewport = { width: 1400, height: 740 };
+const VIGNETTES = [[128, 128], [952, 128], [128, 612], [952, 612]];
+const TURN_STEPS = 128;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+};
+const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+const gaps = (times) => times.slice(1).map((t, i) => t - times[i]);
+
+async function busyShare(cdp, ms) {
+  const read = async () => Object.fromEntries(
+    (await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const before = await read();
+  await sleep(ms);
+  const now = await read();
+  return (now.TaskDuration - before.TaskDuration) / (now.Timestamp - before.Timestamp);
+}
+
+// Frames drawn and frames shown during ms, from the page's own probe.
+async function framePeriods(page, ms) {
+  await page.evaluate(() => { window.pacing.drawn = []; window.pacing.shown = []; });
+  await sleep(ms);
+  const { drawn, shown } = await page.evaluate(() => window.pacing);
+  return { drawn: gaps(drawn), shown: gaps(shown) };
+}
+
+// The width of each vignette on its centre row, in a screencast frame.
+function vignetteWidths(image, left, top) {
+  return VIGNETTES.map(([x, y]) => {
+    const row = (top + y) * image.width;
+    let first = -1;
+    let last = -1;
+    for (let col = left + x - 40; col < left + x + 40; col++) {
+      const i = (row + col) * 3;
+      const p = image.pixels;
+      const green = Math.abs(p[i]) < 8 && Math.abs(p[i + 1] - 127) < 8 && Math.abs(p[i + 2] - 14) < 8;
+      if (!green) {
+        if (first < 0) first = col;
+        last = col;
+      }
+    }
+    return first < 0 ? 0 : last - first + 1;
+  });
+}
+
+// The mean step period from the starts of the vignettes' turns seen in a screencast.
+async function stepPeriod(page, cdp, box, ms) {
+  const frames = [];
+  cdp.on('Page.screencastFrame', (frame) => {
+    frames.push({ time: frame.metadata.timestamp * 1000, data: frame.data });
+    cdp.send('Page.screencastFrameAck', { sessionId: frame.sessionId }).catch(() => {});
+  });
+  await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+  await sleep(ms);
+  await cdp.send('Page.stopScreencast');
+  // A turn starts when a vignette first narrows (a few steps in, whatever the frame rate).
+  const starts = [];
+  let previous = null;
+  for (const frame of frames) {
+    const widths = vignetteWidths(decodePng(Buffer.from(frame.data, 'base64')),
+      Math.round(box.x), Math.round(box.y));
+    if (previous) {
+      widths.forEach((w, v) => {
+        if (w <= 60 && previous[v] > 60 && w > 0) starts.push(frame.time);
+      });
+    }
+    previous = widths;
+  }
+  if (starts.length < 3) return { step: NaN, turns: starts.length - 1, frames: frames.length };
+  const turns = starts.length - 1;
+  return { step: (starts.at(-1) - starts[0]) / turns / TURN_STEPS, turns, frames: frames.length };
+}
+
+async function measure(browser, server) {
+  const context = await within(30000, 'new context', browser.newContext({ viewport }));
+  const page = await within(30000, 'new page', context.newPage());
+  await page.addInitScript(() => {
+    window.pacing = { drawn: [], shown: [] };
+    let drawsSeen = 0;
+    const clear = WebGLRenderingContext.prototype.clear;
+    WebGLRenderingContext.prototype.clear = function (...args) {
+      window.pacing.drawn.push(performance.now());
+      return clear.apply(this, args);
+    };
+    const frame = (time) => {
+      if (window.pacing.drawn.length !== drawsSeen) {
+        drawsSeen = window.pacing.drawn.length;
+        window.pacing.shown.push(time);
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  try {
+    const game = new Game(page);
+    await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));
+    await game.locate();
+    const box = await page.locator('#canvas').boundingBox();
+    if (Math.round(box.width) !== 1080 || Math.round(box.height) !== 740) {
+      throw new Error(`canvas ${box.width} x ${box.height}, not one pixel per game pixel`);
+    }
+    await game.waitFor('the title screen', isTitleScreen, 120000);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+    await sleep(1000);
+    const titleShare = await busyShare(cdp, seconds * 1000);
+    const titleFrames = await framePeriods(page, 3000);
+    const steps = await stepPeriod(page, cdp, box, seconds * 1000);
+    await game.press('left', 540, 292, 'the easy board',
+      (s) => !s.isGreen(96, 96) && s.isGreen(96, 96 + 68 * 3));
+    await sleep(1000);
+    const boardShare = await busyShare(cdp, seconds * 1000);
+    const boardFrames = await framePeriods(page, 3000);
+    return { titleShare, boardShare, steps, titleFrames, boardFrames };
+  } finally {
+    await context.close();
+  }
+}
+
+const results = Object.fromEntries(builds.map((b) => [b.name, []]));
+const browser = await launch();
+try {
+  for (let round = 0; round < rounds; round++) {
+    // Alternated, so that a busy moment of the machine weighs on both alike.
+    for (const build of round % 2 ? [...builds].reverse() : builds) {
+      const server = await serve(build.dist);
+      try {
+        results[build.name].push(await measure(browser, server));
+      } finally {
+        server.close();
+      }
+    }
+  }
+} finally {
+  await browser.close();
+}
+
+const row = (label, pick, digits = 2) => {
+  const cells = builds.map((b) => mean(results[b.name].map(pick)).toFixed(digits).padStart(12));
+  console.log(`  ${label.padEnd(46)}${cells.join('')}`);
+};
+console.log(`${rounds} rounds of ${seconds} s per screen, viewport ${viewport.width} x ${viewport.height}`);
+console.log(`  ${''.padEnd(46)}${builds.map((b) => b.name.padStart(12)).join('')}`);
+row('main thread busy share, title screen', (r) => r.titleShare);
+row('main thread busy share, idle easy board', (r) => r.boardShare);
+row('vignette step period, ms (10 specified)', (r) => r.steps.step);
+row('one round of four turns, ms (5120 specified)', (r) => r.steps.step * 4 * TURN_STEPS, 0);
+row('title frames drawn, median period, ms', (r) => median(r.titleFrames.drawn));
+row('title frames drawn, mean period, ms', (r) => mean(r.titleFrames.drawn));
+row('title frames shown, median period, ms', (r) => median(r.titleFrames.shown));
+row('board frames drawn, median period, ms', (r) => median(r.boardFrames.drawn));
+row('board frames drawn, mean period, ms', (r) => mean(r.boardFrames.drawn));
+row('board frames shown, median period, ms', (r) => median(r.boardFrames.shown));
+row('turns seen in the screencast', (r) => r.steps.turns, 0);

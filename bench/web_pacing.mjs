@@ -5,11 +5,12 @@
 // For each build: the main thread's busy share (CDP Performance.getMetrics, TaskDuration over
 // Timestamp, in thread ticks) on the title screen and on an idle easy board; the frames the game
 // drew (WebGL clears) and the frames that showed them (animation frames after a draw); and the
-// vignettes' step period, read from the compositor's frames (a screencast): a turn of one
-// vignette is 128 steps, 1280 ms at 10 ms a step.
+// vignettes' step period, from the widths the frames draw them at (the quads SDL uploads to
+// WebGL): a step changes one vignette's width by one pixel, a turn is 128 steps, 1280 ms at 10 ms
+// a step.
 import { fileURLToPath } from 'node:url';
 // Uses the browser test's helpers and its playwright-core (npm ci in tests/web).
-import { Game, decodePng, isTitleScreen, launch, serve, within } from '../tests/web/support.mjs';
+import { Game, isTitleScreen, launch, serve, within } from '../tests/web/support.mjs';
 
 const here = (path) => fileURLToPath(new URL(path, import.meta.url));
 const builds = [
@@ -21,7 +22,6 @@ const rounds = Number(process.argv[5] ?? 2);
 // Wider than the game's shape at the game's height: the page puts its texts beside a canvas of
 // exactly 1080 x 740 CSS pixels, one screen pixel per game pixel.
 const viewport = { width: 1400, height: 740 };
-const VIGNETTES = [[128, 128], [952, 128], [128, 612], [952, 612]];
 const TURN_STEPS = 128;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -49,58 +49,52 @@ async function framePeriods(page, ms) {
   return { drawn: gaps(drawn), shown: gaps(shown) };
 }
 
-// The width of each vignette on its centre row, in a screencast frame.
-function vignetteWidths(image, left, top) {
-  return VIGNETTES.map(([x, y]) => {
-    const row = (top + y) * image.width;
-    let first = -1;
-    let last = -1;
-    for (let col = left + x - 40; col < left + x + 40; col++) {
-      const i = (row + col) * 3;
-      const p = image.pixels;
-      const green = Math.abs(p[i]) < 8 && Math.abs(p[i + 1] - 127) < 8 && Math.abs(p[i + 2] - 14) < 8;
-      if (!green) {
-        if (first < 0) first = col;
-        last = col;
-      }
-    }
-    return first < 0 ? 0 : last - first + 1;
-  });
-}
-
-// The mean step period from the starts of the vignettes' turns seen in a screencast.
-async function stepPeriod(page, cdp, box, ms) {
-  const frames = [];
-  cdp.on('Page.screencastFrame', (frame) => {
-    frames.push({ time: frame.metadata.timestamp * 1000, data: frame.data });
-    cdp.send('Page.screencastFrameAck', { sessionId: frame.sessionId }).catch(() => {});
-  });
-  await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+// The vignette steps the frames showed during ms: each frame's widths come from the page's probe.
+async function stepPeriod(page, ms) {
+  await page.evaluate(() => { window.pacing.widths = []; });
   await sleep(ms);
-  await cdp.send('Page.stopScreencast');
-  // A turn starts when a vignette first narrows (a few steps in, whatever the frame rate).
-  const starts = [];
-  let previous = null;
-  for (const frame of frames) {
-    const widths = vignetteWidths(decodePng(Buffer.from(frame.data, 'base64')),
-      Math.round(box.x), Math.round(box.y));
-    if (previous) {
-      widths.forEach((w, v) => {
-        if (w <= 60 && previous[v] > 60 && w > 0) starts.push(frame.time);
-      });
-    }
-    previous = widths;
+  const widths = await page.evaluate(() => window.pacing.widths);
+  let steps = 0;
+  for (let i = 1; i < widths.length; i++) {
+    steps += widths[i].sizes.reduce((sum, w, v) => sum + Math.abs(w - widths[i - 1].sizes[v]), 0);
   }
-  if (starts.length < 3) return { step: NaN, turns: starts.length - 1, frames: frames.length };
-  const turns = starts.length - 1;
-  return { step: (starts.at(-1) - starts[0]) / turns / TURN_STEPS, turns, frames: frames.length };
+  const span = widths.at(-1).time - widths[0].time;
+  return { step: span / steps, steps, frames: widths.length };
 }
 
 async function measure(browser, server) {
   const context = await within(30000, 'new context', browser.newContext({ viewport }));
   const page = await within(30000, 'new page', context.newPage());
   await page.addInitScript(() => {
-    window.pacing = { drawn: [], shown: [] };
+    window.pacing = { drawn: [], shown: [], widths: [] };
+    // SDL uploads each frame's quads in one piece: 6 vertices of 20 bytes, x and y first.
+    const VIGNETTES = [[128, 128], [952, 128], [128, 612], [952, 612]];
+    const upload = WebGLRenderingContext.prototype.bufferSubData;
+    WebGLRenderingContext.prototype.bufferSubData = function (target, offset, data, ...rest) {
+      if (offset === 0 && data && data.byteLength >= 120) {
+        const f = new Float32Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength - (data.byteLength % 4)));
+        const sizes = [0, 0, 0, 0];
+        for (let q = 0; q + 30 <= f.length; q += 30) {
+          let left = Infinity;
+          let right = -Infinity;
+          let top = Infinity;
+          let bottom = -Infinity;
+          for (let v = 0; v < 6; v++) {
+            left = Math.min(left, f[q + 5 * v]);
+            right = Math.max(right, f[q + 5 * v]);
+            top = Math.min(top, f[q + 5 * v + 1]);
+            bottom = Math.max(bottom, f[q + 5 * v + 1]);
+          }
+          VIGNETTES.forEach(([x, y], i) => {
+            if (Math.abs((left + right) / 2 - x) <= 1 && Math.abs((top + bottom) / 2 - y) <= 1 && bottom - top > 40) {
+              sizes[i] = right - left;
+            }
+          });
+        }
+        window.pacing.widths.push({ time: performance.now(), sizes });
+      }
+      return upload.call(this, target, offset, data, ...rest);
+    };
     let drawsSeen = 0;
     const clear = WebGLRenderingContext.prototype.clear;
     WebGLRenderingContext.prototype.clear = function (...args) {
@@ -130,7 +124,7 @@ async function measure(browser, server) {
     await sleep(1000);
     const titleShare = await busyShare(cdp, seconds * 1000);
     const titleFrames = await framePeriods(page, 3000);
-    const steps = await stepPeriod(page, cdp, box, seconds * 1000);
+    const steps = await stepPeriod(page, seconds * 1000);
     await game.press('left', 540, 292, 'the easy board',
       (s) => !s.isGreen(96, 96) && s.isGreen(96, 96 + 68 * 3));
     await sleep(1000);
@@ -176,4 +170,4 @@ row('title frames shown, median period, ms', (r) => median(r.titleFrames.shown))
 row('board frames drawn, median period, ms', (r) => median(r.boardFrames.drawn));
 row('board frames drawn, mean period, ms', (r) => mean(r.boardFrames.drawn));
 row('board frames shown, median period, ms', (r) => median(r.boardFrames.shown));
-row('turns seen in the screencast', (r) => r.steps.turns, 0);
+row('vignette steps counted', (r) => r.steps.steps, 0);

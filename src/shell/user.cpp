@@ -10,17 +10,23 @@ struct Level {
     bool* releaseAtNextCall;
 };
 
-void apply(Level level, bool down) {
+// The level a flag takes after one press or release, keeping the call's bookkeeping.
+bool levelAfter(Level level, bool down) {
     if (down) {
-        *level.flag = true;
         *level.pressedThisCall = true;
         *level.releaseAtNextCall = false;
-    } else if (*level.pressedThisCall) {
+        return true;
+    }
+    if (*level.pressedThisCall) {
         // Pressed and released between two turns of the loop: the loop still sees the press.
         *level.releaseAtNextCall = true;
-    } else {
-        *level.flag = false;
+        return *level.flag;
     }
+    return false;
+}
+
+void apply(Level level, bool down) {
+    *level.flag = levelAfter(level, down);
 }
 
 void applyHeldOverReleases(InputState* input) {
@@ -52,6 +58,12 @@ void applyButton(InputState* input, InputLevels* pressed, const SDL_MouseButtonE
 
 }  // namespace
 
+void setKeyState(SDL_Keycode keySym, SDL_Keycode expectedSym, bool* flag, bool value) {
+    if (keySym == expectedSym) {
+        *flag = value;
+    }
+}
+
 void inputInitialisation(InputState* input) {
     input->mouseX = -1;
     input->mouseY = -1;
@@ -79,9 +91,14 @@ void updateEvents(InputState* input) {
                 const bool down = event.type == SDL_KEYDOWN;
                 InputLevels& later = input->releaseAtNextCall;
                 if (key == SDLK_SPACE) {
-                    apply({&input->spaceKey, &pressed.spaceKey, &later.spaceKey}, down);
+                    setKeyState(
+                        key, SDLK_SPACE, &input->spaceKey,
+                        levelAfter({&input->spaceKey, &pressed.spaceKey, &later.spaceKey}, down));
                 } else if (key == SDLK_ESCAPE) {
-                    apply({&input->escapeKey, &pressed.escapeKey, &later.escapeKey}, down);
+                    setKeyState(
+                        key, SDLK_ESCAPE, &input->escapeKey,
+                        levelAfter({&input->escapeKey, &pressed.escapeKey, &later.escapeKey},
+                                   down));
                 }
                 break;
             }

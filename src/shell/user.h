@@ -36,3 +36,4 @@ struct InputState {
 
 void inputInitialisation(InputState* input);
 void updateEvents(InputState* input);
+void setKeyState(SDL_Keycode keySym, SDL_Keycode expectedSym, bool* flag, bool value);

@@ -28,8 +28,26 @@ if [[ "${1:-}" == "--test" ]]; then
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
-  echo "This system has no apt: install these packages (or their equivalents) yourself, then run again:" >&2
-  printf '  %s\n' "${packages[@]}" >&2
+  # No apt: the plain build needs only these, whatever installed them.
+  needed=()
+  command -v c++ >/dev/null 2>&1 || needed+=("a C++20 compiler (c++)")
+  command -v cmake >/dev/null 2>&1 || needed+=("CMake 3.20 or later")
+  if command -v pkg-config >/dev/null 2>&1; then
+    for module in 'sdl2 >= 2.0.18' SDL2_image SDL2_ttf; do
+      pkg-config --exists "$module" || needed+=("the development files of $module")
+    done
+  else
+    needed+=("pkg-config, and the development files of SDL2 2.0.18 or later, SDL2_image and SDL2_ttf")
+  fi
+  [[ -z "${1:-}" && ${#needed[@]} -eq 0 ]] && exit 0
+  if [[ -n "${1:-}" ]]; then
+    echo "$1 needs Debian's packages and apt. Without them, the game builds and its in-process" \
+      "tests run: README.md, \"Without apt\" and \"Running the tests\"." >&2
+  else
+    echo "This system has no apt. Install with its own package manager:" >&2
+    printf '  %s\n' "${needed[@]}" >&2
+    echo "then run ./run.sh again (README.md, \"Without apt\")." >&2
+  fi
   exit 1
 fi
 

@@ -60,6 +60,15 @@ done
 
 check_man_pages "$share/man"
 
+# French typography in the French texts (the manual, the AppStream texts and the Windows read-me):
+# narrow no-break space before ; ! ?, no-break space before : and inside « », curly apostrophes.
+french=$({ grep -v '^\.' "$share/man/fr/man6/tavrin.6"
+           awk '/xml:lang="fr"/ { fr = 1 } fr { print } /<\// { fr = 0 }' "$metainfo"
+           cat "$source_dir/data/windows/LISEZMOI.txt"; })
+bad=$(LC_ALL=C.UTF-8 grep -nP "[ \x{a0}][;!?]|[ \x{202f}]:|«[ \x{202f}]|[ \x{202f}]»|\p{L}'\p{L}" <<<"$french" ||
+  true)
+[[ -z $bad ]] || fail "French typography: $bad"
+
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(key Name) == Tavrin ]] || fail "Name is '$(key Name)'"
 [[ $(key Comment) == "Jeu de mémoire" ]] || fail "Comment is '$(key Comment)'"

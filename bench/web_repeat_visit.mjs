@@ -46,10 +46,13 @@ try {
   for (let run = 0; run < runs; run++) {
     const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1280, height: 1000 } }));
     const one = await visit(context, server);
-    await within(120000, 'the offline copy', one.page.waitForFunction(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      return Boolean(navigator.serviceWorker.controller && registration?.active?.state === 'activated');
-    }, null, { timeout: 120000, polling: 100 }));
+    await within(120000, 'the offline copy', one.page.evaluate(async () => {
+      for (;;) {
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (navigator.serviceWorker.controller && registration?.active?.state === 'activated') return;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }));
     await one.page.close();
     const two = await visit(context, server);
     first.push(one.ms);

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { Game, isTitleScreen, launch, serveFolder, within } from './support.mjs';
+import { Game, isTitleScreen, launch, launchProfile, serveFolder, within } from './support.mjs';
 
 const dist = process.env.TAVRIN_WEB_DIST ??
   fileURLToPath(new URL('../../dist/web/', import.meta.url));
@@ -65,13 +65,24 @@ function pngSize(file) {
   return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
 }
 
-// Waits until a service worker controls the page and its cache holds every file it lists.
+// Asks the page until `question` (which may be async) answers something true.
+async function until(page, what, question, arg, ms = 60000) {
+  const deadline = Date.now() + ms;
+  while (Date.now() < deadline) {
+    const answer = await within(ms, what, page.evaluate(question, arg));
+    if (answer) return answer;
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  throw new Error(`not seen within ${ms} ms: ${what}`);
+}
+
+// Waits until a service worker controls the page and its cache holds the build.
 async function offlineReady(page) {
-  await within(60000, 'the service worker in control', page.waitForFunction(async () => {
+  await until(page, 'the service worker in control', async () => {
     if (!navigator.serviceWorker.controller) return false;
     const names = await caches.keys();
     return names.length === 1 && (await (await caches.open(names[0])).keys()).length > 5;
-  }, null, { timeout: 60000, polling: 200 }));
+  });
 }
 
 // A few draws on the easy board: each shows its two cards, then the space bar turns them back.
@@ -116,7 +127,10 @@ describe('installable', () => {
 
   test('Chromium finds nothing that stops installing it', { timeout: 180000 }, async () => {
     const server = await serveFolder(dist);
-    const { context, page, game } = await newPage();
+    // A private window cannot install anything: this needs a profile.
+    const context = await launchProfile(join(scratch, 'profile'), { viewport: { width: 1280, height: 1000 } });
+    const page = context.pages()[0] ?? await context.newPage();
+    const game = new Game(page);
     try {
       await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
       await titleScreen(page, game, 'the title screen');
@@ -198,9 +212,8 @@ describe('offline', () => {
       }));
       await within(60000, 'reloading', page.reload({ timeout: 60000 }));
       await titleScreen(page, game, 'build B');
-      await within(30000, 'build B in control', page.waitForFunction(
-        (b) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(b)), buildB,
-        { timeout: 30000, polling: 200 }));
+      await until(page, 'build B in control',
+        (b) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(b)), buildB);
       // With the server gone, every file comes from the offline copy: B's, byte for byte.
       await server.stop();
       const files = readdirSync(second, { recursive: true, withFileTypes: true })

@@ -282,3 +282,14 @@ export async function serveFolder(root, { gzip = false } = {}) {
     start: () => listen(port),
   });
 }
+
+// Chromium with a profile of its own in `dir`, as a player's is: unlike launch()'s private
+// contexts, it can install web apps.
+export async function launchProfile(dir, options = {}) {
+  return within(60000, 'starting Chromium with a profile', chromium.launchPersistentContext(dir, {
+    executablePath: process.env.TAVRIN_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    ...options,
+  }));
+}

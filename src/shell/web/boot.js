@@ -226,10 +226,18 @@
       if (booting) location.reload();
     });
     return navigator.serviceWorker.getRegistration().then(function (registration) {
-      if (!registration || !registration.waiting) return;
-      registration.waiting.postMessage('take-over');
-      // The reload comes with the new worker; if it never does, the old build still loads whole.
-      return new Promise(function (resolve) { setTimeout(resolve, 5000); });
+      var waiting = registration && registration.waiting;
+      if (!waiting) return;
+      return new Promise(function (resolve) {
+        // Chromium leaves a build waiting for good if asked while the page still loads.
+        function takeOver() {
+          waiting.postMessage('take-over');
+          // The reload comes with the new worker; if it never does, the old build loads whole.
+          setTimeout(resolve, 5000);
+        }
+        if (document.readyState === 'complete') takeOver();
+        else window.addEventListener('load', takeOver);
+      });
     }).catch(function () {});
   }
 

@@ -8,7 +8,9 @@
 #   bash tools/make_web_font.sh
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-if ! python3 -c 'import fontTools' 2>/dev/null; then
+# Debian's Python, whatever else is first on PATH: fonttools comes from Debian's package.
+python=/usr/bin/python3
+if ! "$python" -c 'import fontTools' 2>/dev/null; then
   [[ $(id -u) -eq 0 ]] || { echo "install python3-fonttools first" >&2; exit 1; }
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3-fonttools
 fi
@@ -16,11 +18,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # ASCII, Latin-1, and what French typography adds: œ Œ Ÿ, apostrophe and quotes, dashes, the
-# ellipsis, the euro, and the narrow no-break space.
+# ellipsis, the euro, and the narrow no-break space. SDL_ttf kerns from the old kern table: keep it.
 unicodes=U+0020-007E,U+00A0-00FF,U+0152-0153,U+0178,U+2013-2014,U+2018-201E,U+2026,U+202F,U+20AC
-pyftsubset "$repo/fonts/arial.ttf" --unicodes="$unicodes" --output-file="$work/subset.ttf" \
-  --layout-features='*' --hinting --no-recalc-timestamp
-python3 - "$work/subset.ttf" "$repo/data/web/arial.ttf" <<'PY'
+"$python" -m fontTools.subset "$repo/fonts/arial.ttf" --unicodes="$unicodes" --output-file="$work/subset.ttf" \
+  --layout-features='*' --legacy-kern --hinting --no-recalc-timestamp
+"$python" - "$work/subset.ttf" "$repo/data/web/arial.ttf" <<'PY'
 import sys
 from fontTools.ttLib import TTFont
 font = TTFont(sys.argv[1], recalcTimestamp=False)

@@ -171,9 +171,9 @@ describe('offline', () => {
     // Build B: the same program with a different page and loader, sealed as scripts/build-web does.
     const second = join(scratch, 'second');
     cpSync(dist, second, { recursive: true });
-    for (const [file, mark] of [['index.html', '<!-- B -->'], ['tavrin.js', '// B']]) {
-      writeFileSync(join(second, file), `${readFileSync(join(second, file), 'utf8')}\n${mark}\n`);
-    }
+    const pageB = join(second, 'index.html');
+    writeFileSync(pageB, readFileSync(pageB, 'utf8').replace('</body>', '<!-- B -->\n</body>'));
+    writeFileSync(join(second, 'tavrin.js'), `${readFileSync(join(second, 'tavrin.js'), 'utf8')}\n// B\n`);
     const buildB = execFileSync(join(repo, 'scripts/web-offline'), [second], { encoding: 'utf8' }).trim();
     const buildA = /const BUILD = '([0-9a-f]+)'/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1];
     assert.notEqual(buildB, buildA);
@@ -191,8 +191,10 @@ describe('offline', () => {
       server.root = mixed;
       const mixedState = await within(120000, 'the mixed build refused', page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
+        const found = new Promise((resolve) => registration.addEventListener('updatefound',
+          () => resolve(registration.installing), { once: true }));
         await registration.update();
-        const worker = registration.installing ?? registration.waiting;
+        const worker = await Promise.race([found, new Promise((resolve) => setTimeout(resolve, 30000))]);
         if (!worker) return 'not even tried';
         while (!['redundant', 'installed', 'activated'].includes(worker.state)) {
           await new Promise((resolve) => setTimeout(resolve, 100));
@@ -204,16 +206,13 @@ describe('offline', () => {
         [buildA], 'only build A\'s copy');
 
       server.root = second;
-      // The browser checks for a new worker on its own; the test does not wait for it.
-      await within(120000, 'build B waiting', page.evaluate(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        await registration.update();
-        while (!registration.waiting) await new Promise((resolve) => setTimeout(resolve, 100));
-      }));
+      // The browser checks for a new worker on its own; the test does not wait for it. The new
+      // build takes over while build A's game runs, and its copy replaces A's.
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await until(page, 'build B\'s copy alone',
+        (b) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(b)), buildB);
       await within(60000, 'reloading', page.reload({ timeout: 60000 }));
       await titleScreen(page, game, 'build B');
-      await until(page, 'build B in control',
-        (b) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(b)), buildB);
       // With the server gone, every file comes from the offline copy: B's, byte for byte.
       await server.stop();
       const files = readdirSync(second, { recursive: true, withFileTypes: true })

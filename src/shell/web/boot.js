@@ -46,7 +46,7 @@
     button.type = 'button';
     button.textContent = label;
     button.addEventListener('click', function () {
-      status.removeAttribute('role');
+      status.setAttribute('role', 'status');
       failed = false;
       action();
     });
@@ -216,29 +216,13 @@
     });
   }
 
-  // A newer build fetched during an earlier visit waits for this moment, before any of its files
-  // is needed, to take over; then the page starts again, wholly from the new build.
-  function takeWaitingBuild() {
-    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) {
-      return Promise.resolve();
-    }
+  // A new build takes over as soon as it is kept whole (see sw.js): a page still loading must then
+  // start again, wholly from it, or it would mix the two builds' files.
+  function restartOnNewBuild() {
+    if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.addEventListener('controllerchange', function () {
-      if (booting) location.reload();
+      if (booting && navigator.serviceWorker.controller) location.reload();
     });
-    return navigator.serviceWorker.getRegistration().then(function (registration) {
-      var waiting = registration && registration.waiting;
-      if (!waiting) return;
-      return new Promise(function (resolve) {
-        // Chromium leaves a build waiting for good if asked while the page still loads.
-        function takeOver() {
-          waiting.postMessage('take-over');
-          // The reload comes with the new worker; if it never does, the old build loads whole.
-          setTimeout(resolve, 5000);
-        }
-        if (document.readyState === 'complete') takeOver();
-        else window.addEventListener('load', takeOver);
-      });
-    }).catch(function () {});
   }
 
   function hasWebGL() {
@@ -267,6 +251,7 @@
          'Activez l’accélération graphique dans ses réglages, ou essayez un autre navigateur, ' +
          'puis rechargez la page.', 'Recharger', reload);
   } else {
-    takeWaitingBuild().then(load);
+    restartOnNewBuild();
+    load();
   }
 })();

@@ -49,8 +49,10 @@ async function fill() {
   }
 }
 
+// A new build takes over as soon as it is kept whole: pages that run the old one hold all its
+// files already, and a page still loading starts again (boot.js).
 self.addEventListener('install', (event) => {
-  event.waitUntil(fill());
+  event.waitUntil(fill().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -60,11 +62,6 @@ self.addEventListener('activate', (event) => {
       .map((name) => caches.delete(name)));
     await self.clients.claim();
   })());
-});
-
-// A page about to load asks a waiting build to take over before it fetches anything.
-self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('fetch', (event) => {

@@ -32,8 +32,12 @@ async function visit(context, server) {
   await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));
   await game.locate();
   await game.waitFor('the title screen', isTitleScreen, 120000);
-  const ms = await within(10000, 'reading the time', page.evaluate(() => window.firstDraw));
-  return { page, ms, bytes };
+  const [ms, compiled, files, running] = await within(10000, 'reading the times', page.evaluate(() => [
+    window.firstDraw,
+    ...['tavrin-wasm-compiled', 'tavrin-files', 'tavrin-running']
+      .map((name) => performance.getEntriesByName(name)[0]?.startTime),
+  ]));
+  return { page, ms, compiled, files, running, bytes };
 }
 
 const server = await serveFolder(dist, { gzip: true });
@@ -57,6 +61,11 @@ try {
     const two = await visit(context, server);
     first.push(one.ms);
     repeat.push(two.ms);
+    for (const [label, v] of [['first', one], ['repeat', two]]) {
+      console.log(`  run ${run + 1} ${label}: program compiled ${v.compiled.toFixed(0)} ms, ` +
+        `files ${v.files.toFixed(0)} ms, program running ` +
+        `${v.running.toFixed(0)} ms, first frame ${v.ms.toFixed(0)} ms`);
+    }
     firstBytes = one.bytes;
     repeatBytes = two.bytes;
     await context.close();

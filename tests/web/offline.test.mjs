@@ -319,8 +319,28 @@ describe('failures', () => {
       assert.match(text, /WebGL/);
       assert.equal(button, 'Recharger');
       await keepShot(page, 'no-webgl');
-      assert.ok(!server.requests.some((path) => /tavrin\.(data|wasm)$/.test(path)),
-        'nothing downloaded for nothing');
+      assert.equal(await page.locator('#end').isVisible(), false, 'not the end of a game');
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
+  test('a program that stops on an error says so, and "Recharger" starts it again', { timeout: 180000 }, async () => {
+    const server = await serveFolder(dist);
+    const { context, page, game } = await newPage();
+    try {
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      await titleScreen(page, game, 'the title screen');
+      // What a trap in the program's code throws, out of the task that ran it.
+      await page.evaluate(() => setTimeout(() => { throw new WebAssembly.RuntimeError('unreachable'); }));
+      const { text, button } = await failure(page);
+      assert.match(text, /s’est arrêté/);
+      assert.equal(button, 'Recharger');
+      await keepShot(page, 'stopped');
+      await within(10000, 'reloading', page.locator('#status button').click({ timeout: 10000 }));
+      await titleScreen(page, game, 'the title screen after the reload');
+      assert.equal(await page.locator('#status[role="alert"]').count(), 0);
     } finally {
       await context.close();
       await server.stop();

@@ -231,6 +231,9 @@ export function isTitleScreen(shot) {
 export async function serveFolder(root, { gzip = false } = {}) {
   const sockets = new Set();
   const state = { root, faults: {}, requests: [] };
+  // Compressed once per file and content, as a real server's cache would: compressing 1 MB again
+  // for each request would be timed as network.
+  const compressed = new Map();
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
     state.requests.push(path);
@@ -250,7 +253,9 @@ export async function serveFolder(root, { gzip = false } = {}) {
     }
     const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' };
     if (gzip && !/\.png$/.test(file)) {
-      body = gzipSync(body, { level: 9 });
+      const key = `${file}\0${body.length}\0${body.subarray(0, 64).toString('hex')}`;
+      if (!compressed.has(key)) compressed.set(key, gzipSync(body, { level: 9 }));
+      body = compressed.get(key);
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;

@@ -4,6 +4,7 @@
 // worker keeps this build for offline play.
 (function () {
   'use strict';
+  performance.mark('tavrin-boot');
 
   var NNBSP = '\u202f';  // narrow no-break space, before ; ! ? and %
   var NBSP = '\u00a0';   // no-break space, before : and inside « »
@@ -38,6 +39,8 @@
     (Array.isArray(text) ? text : [text]).forEach(function (part, i) {
       var piece = document.createElement(i % 2 ? 'code' : 'span');
       piece.textContent = part;
+      // A command stands on its own line, selected whole by one click.
+      if (i % 2) piece.style.cssText = 'display: block; margin: 0.3em 0; user-select: all;';
       message.appendChild(piece);
     });
     status.appendChild(message);
@@ -65,6 +68,7 @@
   // Before tavrin.js has run, a retry fetches again in place (the page may be offline: a reload
   // would lose it); after, only a reload starts the program afresh.
   function failDownload(error) {
+    if (failed) return;  // already told, and more to the point
     var inPlace = script === null;
     fail('Le fichier ' + quote(error.file) + ' n’a pas pu être chargé (' + error.why + '). ' +
          'Vérifiez la connexion, puis réessayez' + NNBSP + '!', 'Réessayer', inPlace ? load : reload);
@@ -98,12 +102,14 @@
   }
 
   // Fetches one file whole, or rejects with a DownloadError that says what went wrong.
-  function download(file, retrying) {
+  // `answered` sees the response first, before its body is read.
+  function download(file, retrying, answered) {
     return fetch(file, { cache: retrying ? 'no-cache' : 'default' }).then(function (response) {
       if (!response.ok) {
         throw new DownloadError(file, 'le serveur répond ' + response.status +
                                 (response.status === 404 ? ', fichier introuvable' : ''));
       }
+      if (answered) answered(response);
       // A compressed answer counts its compressed bytes: its length says nothing of the file's.
       var total = response.headers.get('Content-Encoding') ? 0
         : Number(response.headers.get('Content-Length')) || 0;
@@ -141,20 +147,35 @@
     Module.setStatus('Chargement…');
     Promise.all(FILES.map(function (file) {
       if (downloads[file]) return downloads[file];
-      return download(file, retrying).then(function (buffer) {
+      // The program compiles as it arrives, and the browser keeps the compiled code for the next
+      // visit; a server that does not call it application/wasm gets it compiled once whole.
+      var compiling = null;
+      function streamed(response) {
+        if (file !== 'tavrin.wasm' || !WebAssembly.compileStreaming) return;
+        compiling = WebAssembly.compileStreaming(response.clone());
+        compiling.catch(function () {});
+      }
+      return download(file, retrying, streamed).then(function (buffer) {
         if (file !== 'tavrin.wasm') return buffer;
-        // Compiles while the data still downloads; a truncated program fails here, by name.
-        return WebAssembly.compile(buffer).then(function (compiled) {
+        return (compiling || Promise.reject()).catch(function () {
+          return WebAssembly.compile(buffer);
+        }).then(function (compiled) {
+          performance.mark('tavrin-wasm-compiled');
           wasmModule = compiled;
           return buffer;
         }, function () {
+          // A truncated or damaged program fails here, by name.
           throw new DownloadError(file, 'fichier abîmé ou incomplet');
         });
       }).then(function (buffer) {
         downloads[file] = buffer;
         return buffer;
       });
-    })).then(run, function (error) {
+    })).then(function () {
+      // Where the time goes, for bench/web_repeat_visit.mjs and the browser's profiler.
+      performance.mark('tavrin-files');
+      run();
+    }, function (error) {
       if (error instanceof DownloadError) failDownload(error);
       else crash(error);
     });
@@ -194,6 +215,7 @@
 
   Module.onAbort = crash;
   Module.onRuntimeInitialized = function () {
+    performance.mark('tavrin-running');
     booting = false;
     Module.setStatus('');
     keepForOffline();
@@ -216,6 +238,29 @@
     });
   }
 
+  // The program draws with WebGL; without it, it can only end at once, and its end must then say
+  // why. Watching what the canvas gives it costs nothing, where a WebGL context of our own to
+  // ask beforehand costs a visit a tenth of a second or more.
+  function watchForWebGL() {
+    var webgl = null;  // not asked yet, then whether the canvas gave one
+    var getContext = Module.canvas.getContext;
+    Module.canvas.getContext = function (kind) {
+      var context = getContext.apply(this, arguments);
+      if (/webgl/.test(kind) && webgl !== true) webgl = Boolean(context);
+      return context;
+    };
+    var ended = Module.onExit;
+    Module.onExit = function (status) {
+      if (webgl !== false) {
+        if (ended) ended(status);
+        return;
+      }
+      fail('Ce navigateur ne peut pas dessiner le jeu' + NBSP + ': WebGL n’y est pas disponible. ' +
+           'Activez l’accélération graphique dans ses réglages, ou essayez un autre navigateur, ' +
+           'puis rechargez la page.', 'Recharger', reload);
+    };
+  }
+
   // A new build takes over as soon as it is kept whole (see sw.js): a page still loading must then
   // start again, wholly from it, or it would mix the two builds' files.
   function restartOnNewBuild() {
@@ -223,14 +268,6 @@
     navigator.serviceWorker.addEventListener('controllerchange', function () {
       if (booting && navigator.serviceWorker.controller) location.reload();
     });
-  }
-
-  function hasWebGL() {
-    var probe = document.createElement('canvas');
-    var gl = probe.getContext('webgl') || probe.getContext('experimental-webgl');
-    var lose = gl && gl.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-    return Boolean(gl);
   }
 
   // The folder of this page as a path the player can type, on Windows as elsewhere.
@@ -246,12 +283,9 @@
           'navigateur refuse de charger ses fichiers. Dans un terminal, lancez' + NBSP + ': ',
           'python3 -m http.server --bind 127.0.0.1 --directory "' + pageFolder() + '"',
           ' puis ouvrez http://127.0.0.1:8000/ (LISEZMOI.txt, dans ce dossier, en dit plus).']);
-  } else if (!hasWebGL()) {
-    fail('Ce navigateur ne peut pas dessiner le jeu' + NBSP + ': WebGL n’y est pas disponible. ' +
-         'Activez l’accélération graphique dans ses réglages, ou essayez un autre navigateur, ' +
-         'puis rechargez la page.', 'Recharger', reload);
   } else {
     restartOnNewBuild();
+    watchForWebGL();
     load();
   }
 })();

@@ -522,7 +522,7 @@ bool makeIcon(int size, bool maskable, const std::string& path) {
         paint(canvas, [&](int sx, int sy) {
             int u = 0, v = 0;
             return cardPoint(sx, sy, card.cx, card.cy, card16, card.sine, u, v) ? card.shade(u, v)
-                                                                                 : transparent;
+                                                                                : transparent;
         });
     }
     return save(canvas, path);

@@ -26,12 +26,14 @@ target_link_options(tavrin PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS
   -sENVIRONMENT=web
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/textures@textures"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/fonts@fonts"
+  # The font cut down to French characters (tools/make_web_font.sh): a fifth of the download,
+  # and every text the game draws comes out the same.
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/web/arial.ttf@fonts/arial.ttf"
   # Licences ship beside the page, not inside the game's data.
   "SHELL:--exclude-file *LICENSE*")
 # A change of data alone must relink, since the data package is made at link time.
 file(GLOB tavrin_web_data CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/textures/* ${PROJECT_SOURCE_DIR}/fonts/*)
+  ${PROJECT_SOURCE_DIR}/textures/* ${PROJECT_SOURCE_DIR}/data/web/arial.ttf)
 set_property(TARGET tavrin APPEND PROPERTY LINK_DEPENDS ${tavrin_web_data})
 
 # Only for the benchmark's baseline: the loops hand the thread back to the browser only when SDL

@@ -2,6 +2,7 @@
 //
 //   make_assets --list                          image files the faces need
 //   make_assets <emoji-64-dir> <font.ttf> <out-dir>
+//   make_assets --icons <out-dir>               the web app's icons, drawn at each size
 //
 // Run it through tools/make_assets.sh, which fetches the pinned picture set.
 // Every pixel is computed with integer arithmetic so that two runs, on any
@@ -454,6 +455,85 @@ bool makeButton(const Button& button, TTF_Font* font, int oy, const std::string&
     return save(canvas, outDir + "/" + button.file);
 }
 
+// The web app's icon: the game's card back and a face-up card, fanned out on the board's green.
+// Shapes are functions of position, so each size is drawn at that size, never enlarged.
+constexpr Rgba boardGreen{0, 127, 14, 255};
+constexpr Rgba heartRed{214, 45, 62, 255};
+constexpr Rgba iconShadow{0, 40, 4, 90};
+
+// A heart centred on the card, (x^2 + y^2 - 1)^3 <= x^2 y^3 with y upwards, in card units.
+bool inHeart(long u, long v) {
+    constexpr long r = 17 * sub;
+    const long x = u - cardSize * sub / 2, y = cardSize * sub / 2 + 2 * sub - v;
+    if (std::abs(x) > 3 * r / 2 || std::abs(y) > 3 * r / 2)
+        return false;
+    const long a = x * x + y * y - r * r;
+    return a * a * a <= x * x * y * y * y * r;
+}
+
+Rgba faceShade(int u, int v) {
+    const Rgba card = cardShade(u, v);
+    return card.a == 255 && inHeart(u, v) && inRoundRect(u, v, 5, 5, cardSize - 5, cardSize - 5, 4)
+               ? heartRed
+               : card;
+}
+
+// A card of `size16` sixteenths of a pixel centred on (cx16, cy16), turned by the angle whose
+// cosine and sine are 24/25 and `sine`/25 (exact in integers): the icon sample (sx, sy) in the
+// card's own sixteenths, or false when it falls outside the card's square.
+bool cardPoint(int sx, int sy, long cx16, long cy16, long size16, int sine, int& u, int& v) {
+    const long dx = sx - cx16, dy = sy - cy16;
+    const long lx = (24 * dx + sine * dy) / 25, ly = (24 * dy - sine * dx) / 25;
+    const long span = cardSize * sub;
+    u = static_cast<int>(lx * span / size16 + span / 2);
+    v = static_cast<int>(ly * span / size16 + span / 2);
+    return u >= 0 && v >= 0 && u < span && v < span;
+}
+
+// size: the icon's side in pixels; maskable: full bleed, everything inside the central circle
+// of 80% that every launcher's mask keeps.
+bool makeIcon(int size, bool maskable, const std::string& path) {
+    Canvas canvas(size, size);
+    const long s16 = static_cast<long>(size) * sub;
+    const long scale = maskable ? 80 : 100;  // percent
+    const long card16 = s16 * 40 * scale / 10000;
+    const long spread = s16 * 15 * scale / 10000;
+    const long shadowX = s16 * 12 / 1000, shadowY = s16 * 20 / 1000;
+    const int radius = maskable ? 0 : size * 2 / 10;
+    paint(canvas, [&](int sx, int sy) {
+        return inRoundRect(sx, sy, 0, 0, size, size, radius) ? boardGreen : transparent;
+    });
+    struct Placed {
+        long cx, cy;
+        int sine;
+        Rgba (*shade)(int, int);
+    };
+    const Placed cards[] = {{s16 / 2 - spread, s16 / 2 + s16 / 100, -7, backShade},
+                            {s16 / 2 + spread, s16 / 2 - s16 / 100, 7, faceShade}};
+    for (const Placed& card : cards) {
+        paint(canvas, [&](int sx, int sy) {
+            int u = 0, v = 0;
+            return cardPoint(sx - static_cast<int>(shadowX), sy - static_cast<int>(shadowY),
+                             card.cx, card.cy, card16, card.sine, u, v) &&
+                           cardShade(u, v).a != 0
+                       ? iconShadow
+                       : transparent;
+        });
+        paint(canvas, [&](int sx, int sy) {
+            int u = 0, v = 0;
+            return cardPoint(sx, sy, card.cx, card.cy, card16, card.sine, u, v) ? card.shade(u, v)
+                                                                                : transparent;
+        });
+    }
+    return save(canvas, path);
+}
+
+bool makeIcons(const std::string& outDir) {
+    return makeIcon(192, false, outDir + "/icon-192.png") &&
+           makeIcon(512, false, outDir + "/icon-512.png") &&
+           makeIcon(512, true, outDir + "/icon-maskable-512.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -461,6 +541,12 @@ int main(int argc, char** argv) {
         for (const Face& f : faces)
             std::printf("%s.png\n", f.image);
         return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        const bool ok = SDL_Init(0) == 0 && makeIcons(argv[2]);
+        IMG_Quit();
+        SDL_Quit();
+        return ok ? 0 : 1;
     }
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s --list | <emoji-64-dir> <font.ttf> <out-dir>\n", argv[0]);

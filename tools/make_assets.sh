@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates textures/*.png and fonts/arial.ttf from pinned sources.
+# Regenerates textures/*.png, fonts/arial.ttf and the web app's icons from pinned sources.
 # Running it again on the same Debian release rewrites byte-identical files.
 #
 #   bash tools/make_assets.sh
@@ -60,6 +60,10 @@ install -m 644 "$font_source" "$repo/fonts/arial.ttf"
 # Write into a scratch folder first so a failed run leaves textures/ intact.
 SDL_VIDEODRIVER=dummy "$work/make_assets" "$work/package/img/google/64" "$repo/fonts/arial.ttf" "$work/out"
 install -m 644 "$work"/out/*.png "$repo/textures/"
+# The web app's icons need no picture set: they are drawn at each size.
+mkdir -p "$work/icons" "$repo/src/shell/web/icons"
+"$work/make_assets" --icons "$work/icons"
+install -m 644 "$work"/icons/*.png "$repo/src/shell/web/icons/"
 
 echo "wrote $(ls "$work/out" | wc -l) images to textures/ and fonts/arial.ttf"
-(cd "$repo" && sha256sum textures/*.png fonts/arial.ttf | LC_ALL=C sort -k2 | sha256sum | sed "s/ .*/  (digest of all outputs)/")
+(cd "$repo" && sha256sum textures/*.png fonts/arial.ttf src/shell/web/icons/*.png | LC_ALL=C sort -k2 | sha256sum | sed "s/ .*/  (digest of all outputs)/")

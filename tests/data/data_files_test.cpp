@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,6 +178,59 @@ TEST_F(DataFiles, FontRendersEveryTextOfTheGame) {
         EXPECT_GT(rendered->w, 0);
         EXPECT_GT(rendered->h, 0);
         EXPECT_LE(rendered->w, kWindowWidth) << "the text would be cut by the window";
+    }
+}
+
+// The browser build carries a cut-down copy of the font, data/web/arial.ttf: every text the game
+// draws must come out of it exactly as out of the whole font, pixel for pixel (hinting, metrics
+// and kerning included), the counter with any number.
+TEST_F(DataFiles, WebFontDrawsEveryTextOfTheGameExactlyAsTheWholeFont) {
+    struct Case {
+        int points;
+        std::string text;
+        bool counter;  // drawn with TTF_RenderText_Blended, as the counter is
+    };
+    std::vector<Case> cases{
+        {kTitlePoints, "Tavrin", false},
+        {kGameTextPoints, "He non, Dommage...", false},
+        {kGameTextPoints, "Bien jou\xc3\xa9 !", false},
+        {kGameTextPoints, "Vous avez tout trouv\xc3\xa9, bien jou\xc3\xa9", false},
+        {kGameTextPoints,
+         "Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes", false},
+    };
+    // Every pair of neighbouring digits, and the colon and space before them.
+    for (unsigned draws = 0; draws < 100; ++draws)
+        cases.push_back({kGameTextPoints, "Pioches effectuees: " + std::to_string(draws), true});
+    cases.push_back({kGameTextPoints, "Pioches effectuees: 4294967295", true});
+
+    std::map<int, std::pair<Font, Font>> fonts;
+    for (int points : {kTitlePoints, kGameTextPoints}) {
+        Font whole(TTF_OpenFont(dataPath("fonts/arial.ttf").c_str(), points));
+        Font cut(TTF_OpenFont(dataPath("data/web/arial.ttf").c_str(), points));
+        ASSERT_NE(whole, nullptr) << TTF_GetError();
+        ASSERT_NE(cut, nullptr) << TTF_GetError();
+        fonts.emplace(points, std::make_pair(std::move(whole), std::move(cut)));
+    }
+    // A modified copy may not carry the reserved names of the original.
+    ASSERT_NE(TTF_FontFaceFamilyName(fonts.at(kGameTextPoints).second.get()), nullptr);
+    EXPECT_EQ(std::string(TTF_FontFaceFamilyName(fonts.at(kGameTextPoints).second.get()))
+                  .find("Liberation"),
+              std::string::npos);
+
+    constexpr SDL_Color white{255, 255, 255, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto draw = [&](TTF_Font* font) {
+            return Surface(c.counter ? TTF_RenderText_Blended(font, c.text.c_str(), white)
+                                     : TTF_RenderUTF8_Blended(font, c.text.c_str(), white));
+        };
+        const Surface whole = draw(fonts.at(c.points).first.get());
+        const Surface cut = draw(fonts.at(c.points).second.get());
+        ASSERT_NE(whole, nullptr) << TTF_GetError();
+        ASSERT_NE(cut, nullptr) << TTF_GetError();
+        ASSERT_EQ(cut->w, whole->w);
+        ASSERT_EQ(cut->h, whole->h);
+        EXPECT_TRUE(pixelBytes(cut.get()) == pixelBytes(whole.get())) << "pixels differ";
     }
 }
 

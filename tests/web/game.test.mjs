@@ -151,7 +151,7 @@ test('Escape ends the program with the end message, and the log holds the two st
     page.locator('#end').waitFor({ state: 'visible', timeout: 30000 }));
   await within(10000, 'releasing Escape', page.keyboard.up('Escape'));
   const text = await within(10000, 'reading the end message', page.locator('#end').innerText({ timeout: 10000 }));
-  assert.match(text, /Merci d'avoir joué/);
+  assert.match(text, /Merci d’avoir joué/);
   const log = await within(10000, 'reading the log', page.evaluate(() =>
     Module.FS.readFile('/libsdl/Brindlecot/Tavrin/gameLogs.txt', { encoding: 'utf8' })));
   assert.equal(log, 'SDL2 was properly initialized\nSDL2 TTF was properly initialized\n');

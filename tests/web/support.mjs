@@ -3,7 +3,7 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
-import { inflateSync } from 'node:zlib';
+import { gzipSync, inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 export const GREEN = [0, 127, 14];
@@ -16,6 +16,8 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves one folder on 127.0.0.1 only, on a port the system picks.
@@ -292,4 +294,79 @@ export class CanvasGame extends Game {
     await within(30000, `${count} frames`, this.page.waitForFunction(
       (target) => window.framesDrawn >= target, start + count, { timeout: 30000, polling: 20 }));
   }
+}
+
+// A server for the offline and failure tests: its folder can change under the same address, it
+// can stop and start again on the same port (the origin, and so the service worker, stays), it
+// can gzip as real servers do, and a file can be made to answer 404 or be cut off half-way:
+// `faults` maps a file name to 404 or 'cut'. `requests` lists the paths asked for.
+export async function serveFolder(root, { gzip = false } = {}) {
+  const sockets = new Set();
+  const state = { root, faults: {}, requests: [] };
+  // Compressed once per file and content, as a real server's cache would: compressing 1 MB again
+  // for each request would be timed as network.
+  const compressed = new Map();
+  const server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    state.requests.push(path);
+    const name = path.replace(/^\//, '');
+    const file = join(state.root, path.endsWith('/') ? join(path, 'index.html') : path);
+    let body;
+    try {
+      body = await readFile(file);
+    } catch {
+      body = null;
+    }
+    const fault = state.faults[name];
+    if (!body || fault === 404) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' };
+    if (gzip && !/\.png$/.test(file)) {
+      const key = `${file}\0${body.length}\0${body.subarray(0, 64).toString('hex')}`;
+      if (!compressed.has(key)) compressed.set(key, gzipSync(body, { level: 9 }));
+      body = compressed.get(key);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    res.writeHead(200, headers);
+    if (fault === 'cut') {
+      // Half the promised bytes, then the connection drops.
+      res.write(body.subarray(0, body.length >> 1), () => res.destroy());
+      return;
+    }
+    res.end(body);
+  });
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  const listen = (port) => new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => { server.off('error', reject); resolve(); });
+  });
+  await listen(0);
+  const port = server.address().port;
+  return Object.assign(state, {
+    url: `http://127.0.0.1:${port}/`,
+    // Gone for good until start(): open connections are cut too, so nothing is served at all.
+    stop: () => new Promise((resolve) => {
+      server.close(() => resolve());
+      for (const socket of sockets) socket.destroy();
+    }),
+    start: () => listen(port),
+  });
+}
+
+// Chromium with a profile of its own in `dir`, as a player's is: unlike launch()'s private
+// contexts, it can install web apps.
+export async function launchProfile(dir, options = {}) {
+  return within(60000, 'starting Chromium with a profile', chromium.launchPersistentContext(dir, {
+    executablePath: process.env.TAVRIN_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    ...options,
+  }));
 }

@@ -1,0 +1,85 @@
+// First visit against repeat visit (from the offline copy), over an emulated mobile network:
+// 9 Mbit/s down, 40 ms latency, the files gzipped as a real server sends them. A loopback server
+// alone would hide the download. A figure, not a test: run scripts/build-web first, then
+//   node bench/web_repeat_visit.mjs [RUNS]
+// Each run is a fresh profile: a first visit, then, once the service worker holds the build, a
+// second visit in a new tab. The time runs from the start of navigation to the page's first
+// WebGL draw (SDL draws only in its first present, the title screen's); screenshots then confirm
+// that the title screen is what was drawn. Bytes are those that crossed the network.
+import { fileURLToPath } from 'node:url';
+// Uses the browser tests' helpers and their playwright-core (npm ci in tests/web).
+import { Game, isTitleScreen, launch, serveFolder, within } from '../tests/web/support.mjs';
+
+const runs = Number(process.argv[2] ?? 5);
+const dist = fileURLToPath(new URL('../dist/web/', import.meta.url));
+const network = { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
+
+async function visit(context, server) {
+  const page = await within(30000, 'new page', context.newPage());
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', network);
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+  await within(10000, 'draw probe', page.addInitScript(() => {
+    const draw = WebGLRenderingContext.prototype.drawArrays;
+    WebGLRenderingContext.prototype.drawArrays = function (...args) {
+      window.firstDraw ??= performance.now();
+      return draw.apply(this, args);
+    };
+  }));
+  const game = new Game(page);
+  await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));
+  await game.locate();
+  await game.waitFor('the title screen', isTitleScreen, 120000);
+  const [ms, compiled, files, running] = await within(10000, 'reading the times', page.evaluate(() => [
+    window.firstDraw,
+    ...['tavrin-wasm-compiled', 'tavrin-files', 'tavrin-running']
+      .map((name) => performance.getEntriesByName(name)[0]?.startTime),
+  ]));
+  return { page, ms, compiled, files, running, bytes };
+}
+
+const server = await serveFolder(dist, { gzip: true });
+const browser = await launch();
+const first = [];
+const repeat = [];
+let firstBytes = 0;
+let repeatBytes = 0;
+try {
+  for (let run = 0; run < runs; run++) {
+    const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1280, height: 1000 } }));
+    const one = await visit(context, server);
+    await within(120000, 'the offline copy', one.page.evaluate(async () => {
+      for (;;) {
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (navigator.serviceWorker.controller && registration?.active?.state === 'activated') return;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }));
+    await one.page.close();
+    const two = await visit(context, server);
+    first.push(one.ms);
+    repeat.push(two.ms);
+    for (const [label, v] of [['first', one], ['repeat', two]]) {
+      console.log(`  run ${run + 1} ${label}: program compiled ${v.compiled.toFixed(0)} ms, ` +
+        `files ${v.files.toFixed(0)} ms, program running ` +
+        `${v.running.toFixed(0)} ms, first frame ${v.ms.toFixed(0)} ms`);
+    }
+    firstBytes = one.bytes;
+    repeatBytes = two.bytes;
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  await server.stop();
+}
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const range = (values) => `${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)} ms`;
+const ratio = median(repeat) / median(first);
+console.log(`first title frame after navigation, ${runs} runs at 9 Mbit/s and 40 ms:`);
+console.log(`  first visit   median ${median(first).toFixed(0)} ms (${range(first)}), ` +
+  `${(firstBytes / 1024).toFixed(0)} KiB over the network before the frame`);
+console.log(`  repeat visit  median ${median(repeat).toFixed(0)} ms (${range(repeat)}), ` +
+  `${(repeatBytes / 1024).toFixed(0)} KiB over the network`);
+console.log(`  repeat / first: ${ratio.toFixed(2)} (${ratio <= 0.5 ? 'at most' : 'MORE than'} half)`);

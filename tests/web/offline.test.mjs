@@ -1,0 +1,371 @@
+// The browser build as an installed app: its manifest and icons, play with the server gone, one
+// build's offline copy replacing another's, and every loading failure told in French with a way
+// out. Set TAVRIN_SHOTS_DIR to keep a screenshot of each failure message.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { Game, isTitleScreen, launch, launchProfile, serveFolder, within } from './support.mjs';
+
+const dist = process.env.TAVRIN_WEB_DIST ??
+  fileURLToPath(new URL('../../dist/web/', import.meta.url));
+const repo = fileURLToPath(new URL('../../', import.meta.url));
+const shots = process.env.TAVRIN_SHOTS_DIR;
+const GREEN = '#007f0e';
+const cardX = (position) => 64 + 68 * (position % 14);
+const cardY = (position) => 64 + 68 * Math.floor(position / 14);
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+let browser;
+const scratch = mkdtempSync(join(tmpdir(), 'tavrin-offline-'));
+
+before(async () => {
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+async function newPage(init) {
+  const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1280, height: 1000 } }));
+  const page = await within(30000, 'new page', context.newPage());
+  if (init) await within(10000, 'init script', page.addInitScript(init));
+  return { context, page, game: new Game(page) };
+}
+
+async function titleScreen(page, game, what) {
+  await within(30000, 'the canvas', page.locator('#canvas').waitFor({ timeout: 30000 }));
+  await game.locate();
+  return game.waitFor(what, isTitleScreen, 90000);
+}
+
+// The status line once it holds a failure, with the label of its button if any.
+async function failure(page, ms = 30000) {
+  const alert = page.locator('#status[role="alert"]');
+  await within(ms + 1000, 'a failure message', alert.waitFor({ state: 'visible', timeout: ms }));
+  const text = await alert.innerText();
+  const buttons = await alert.locator('button').allInnerTexts();
+  return { text, button: buttons[0] ?? null, alert };
+}
+
+async function keepShot(page, name) {
+  if (shots) await page.screenshot({ path: join(shots, `${name}.png`) });
+}
+
+// The size of a PNG, from its header.
+function pngSize(file) {
+  const bytes = readFileSync(file);
+  assert.equal(bytes.toString('latin1', 12, 16), 'IHDR', `${file} is a PNG`);
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+// Asks the page until `question` (which may be async) answers something true.
+async function until(page, what, question, arg, ms = 60000) {
+  const deadline = Date.now() + ms;
+  while (Date.now() < deadline) {
+    const answer = await within(ms, what, page.evaluate(question, arg));
+    if (answer) return answer;
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  throw new Error(`not seen within ${ms} ms: ${what}`);
+}
+
+// Waits until a service worker controls the page and its cache holds the build.
+async function offlineReady(page) {
+  await until(page, 'the service worker in control', async () => {
+    if (!navigator.serviceWorker.controller) return false;
+    const names = await caches.keys();
+    return names.length === 1 && (await (await caches.open(names[0])).keys()).length > 5;
+  });
+}
+
+// A few draws on the easy board: each shows its two cards, then the space bar turns them back.
+async function playDraws(game, draws) {
+  const back = (await game.press('left', 540, 292, 'the easy board',
+    (s) => !s.isGreen(96, 96) && s.isGreen(96, 96 + 68 * 3))).region(cardX(0), cardY(0), 64, 64);
+  for (let draw = 0; draw < draws; draw++) {
+    const [first, second] = [2 * draw, 2 * draw + 1];
+    for (const p of [first, second]) {
+      await game.press('left', cardX(p) + 32, cardY(p) + 32, `card ${p} turned`,
+        (s) => s.region(cardX(p), cardY(p), 64, 64) !== back);
+    }
+    await game.key('Space', `draw ${draw + 1} turned back`, (s) => [first, second].every((p) =>
+      s.isGreen(cardX(p) + 32, cardY(p) + 32) || s.region(cardX(p), cardY(p), 64, 64) === back));
+  }
+}
+
+describe('installable', () => {
+  const manifest = JSON.parse(readFileSync(join(dist, 'manifest.webmanifest'), 'utf8'));
+
+  test('the manifest names the game in French and opens it landscape on the board\'s green', () => {
+    assert.equal(manifest.lang, 'fr');
+    assert.equal(manifest.name, 'Tavrin - jeu de mémoire');
+    assert.equal(manifest.short_name, 'Tavrin');
+    assert.match(manifest.description, /paires/);
+    assert.equal(manifest.start_url, './');
+    assert.ok(['fullscreen', 'standalone'].includes(manifest.display), manifest.display);
+    assert.equal(manifest.orientation, 'landscape');
+    assert.equal(manifest.background_color, GREEN);
+    assert.equal(manifest.theme_color, GREEN);
+    assert.match(readFileSync(join(dist, 'index.html'), 'utf8'),
+      /<link rel="manifest" href="manifest.webmanifest">/);
+  });
+
+  test('the icons are 192 and 512 pixels, one maskable, each as large as it says', () => {
+    const seen = manifest.icons.map((icon) => {
+      assert.equal(pngSize(join(dist, icon.src)), icon.sizes, icon.src);
+      return `${icon.sizes} ${icon.purpose ?? 'any'}`;
+    });
+    assert.deepEqual(seen.sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
+  });
+
+  test('Chromium finds nothing that stops installing it', { timeout: 180000 }, async () => {
+    const server = await serveFolder(dist);
+    // A private window cannot install anything: this needs a profile.
+    const context = await launchProfile(join(scratch, 'profile'), { viewport: { width: 1280, height: 1000 } });
+    const page = context.pages()[0] ?? await context.newPage();
+    const game = new Game(page);
+    try {
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      await titleScreen(page, game, 'the title screen');
+      await offlineReady(page);
+      const cdp = await context.newCDPSession(page);
+      const { installabilityErrors } = await within(30000, 'asking Chromium',
+        cdp.send('Page.getInstallabilityErrors'));
+      assert.deepEqual(installabilityErrors, []);
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+});
+
+describe('offline', () => {
+  test('after one visit the game starts and plays with the server gone', { timeout: 300000 }, async () => {
+    const server = await serveFolder(dist);
+    const { context, page, game } = await newPage();
+    try {
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      await titleScreen(page, game, 'the title screen online');
+      await offlineReady(page);
+      await server.stop();
+      server.requests.length = 0;
+      await within(60000, 'reloading offline', page.reload({ timeout: 60000 }));
+      await titleScreen(page, game, 'the title screen offline');
+      await playDraws(game, 3);
+      assert.deepEqual(server.requests, [], 'nothing reached the server');
+      assert.equal(await page.locator('#status[role="alert"]').count(), 0, 'no failure shown');
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
+  test('a new build replaces the offline copy of the old one, and none of the old files is served again', { timeout: 300000 }, async () => {
+    // Build B: the same program with a different page and loader, sealed as scripts/build-web does.
+    const second = join(scratch, 'second');
+    cpSync(dist, second, { recursive: true });
+    const pageB = join(second, 'index.html');
+    writeFileSync(pageB, readFileSync(pageB, 'utf8').replace('</body>', '<!-- B -->\n</body>'));
+    writeFileSync(join(second, 'tavrin.js'), `${readFileSync(join(second, 'tavrin.js'), 'utf8')}\n// B\n`);
+    const buildB = execFileSync(join(repo, 'scripts/web-offline'), [second], { encoding: 'utf8' }).trim();
+    const buildA = /const BUILD = '([0-9a-f]+)'/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1];
+    assert.notEqual(buildB, buildA);
+
+    const server = await serveFolder(dist);
+    const { context, page, game } = await newPage();
+    try {
+      await within(60000, 'loading build A', page.goto(server.url, { timeout: 60000 }));
+      await titleScreen(page, game, 'build A');
+      await offlineReady(page);
+      // A build whose files are not those its worker lists (a deploy half done) never installs.
+      const mixed = join(scratch, 'mixed');
+      cpSync(dist, mixed, { recursive: true });
+      cpSync(join(second, 'sw.js'), join(mixed, 'sw.js'));
+      server.root = mixed;
+      const mixedState = await within(120000, 'the mixed build refused', page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const found = new Promise((resolve) => registration.addEventListener('updatefound',
+          () => resolve(registration.installing), { once: true }));
+        await registration.update();
+        const worker = await Promise.race([found, new Promise((resolve) => setTimeout(resolve, 30000))]);
+        if (!worker) return 'not even tried';
+        while (!['redundant', 'installed', 'activated'].includes(worker.state)) {
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        return worker.state;
+      }));
+      assert.equal(mixedState, 'redundant');
+      assert.deepEqual(await page.evaluate(() => caches.keys()).then((names) => names.map((n) => n.slice(-16))),
+        [buildA], 'only build A\'s copy');
+
+      server.root = second;
+      // The browser checks for a new worker on its own; the test does not wait for it. The new
+      // build takes over while build A's game runs, and its copy replaces A's.
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await until(page, 'build B\'s copy alone',
+        (b) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(b)), buildB);
+      await within(60000, 'reloading', page.reload({ timeout: 60000 }));
+      await titleScreen(page, game, 'build B');
+      // With the server gone, every file comes from the offline copy: B's, byte for byte.
+      await server.stop();
+      const files = readdirSync(second, { recursive: true, withFileTypes: true })
+        .filter((entry) => entry.isFile()).map((entry) => join(entry.parentPath ?? entry.path, entry.name)
+          .slice(second.length + 1)).filter((name) => !/^(sw\.js|LISEZMOI\.txt|README\.txt)$/.test(name));
+      const served = await within(30000, 'reading the offline copy', page.evaluate(async (names) => {
+        const out = {};
+        for (const name of names) {
+          const bytes = new Uint8Array(await (await fetch(name)).arrayBuffer());
+          out[name] = [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
+            .map((byte) => byte.toString(16).padStart(2, '0')).join('');
+        }
+        return out;
+      }, files));
+      for (const name of files) {
+        assert.equal(served[name], sha256(readFileSync(join(second, name))), `${name} is build B's`);
+      }
+      assert.match(await page.content(), /<!-- B -->/);
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+});
+
+describe('failures', () => {
+  test('opened from the disk, the page says it needs a web server and gives the command', { timeout: 60000 }, async () => {
+    const { context, page } = await newPage();
+    try {
+      const started = Date.now();
+      await within(30000, 'opening file:', page.goto(pathToFileURL(join(dist, 'index.html')).href));
+      const { text, alert } = await failure(page, 5000);
+      assert.ok(Date.now() - started < 5000, `${Date.now() - started} ms`);
+      assert.match(text, /serveur web/);
+      assert.match(text, /python3 -m http\.server --bind 127\.0\.0\.1 --directory "[^"]*"/);
+      const folder = /--directory "([^"]*)"/.exec(text)[1];
+      assert.equal(folder, dist.replace(/\/$/, ''));
+      assert.equal(await alert.locator('code').count(), 1, 'the command stands apart');
+      await keepShot(page, 'file');
+    } finally {
+      await context.close();
+    }
+  });
+
+  // Each broken file is named, and "Réessayer" once the file is back reaches the title screen.
+  for (const [file, fault, why] of [
+    ['tavrin.data', 404, /404/],
+    ['tavrin.wasm', 'cut', /interrompu/],
+    ['tavrin.js', 404, /tavrin\.js/],
+  ]) {
+    test(`${file} ${fault === 'cut' ? 'cut off' : `answering ${fault}`} is named, and "Réessayer" recovers once it is back`, { timeout: 240000 }, async () => {
+      const server = await serveFolder(dist);
+      server.faults[file] = fault;
+      const { context, page, game } = await newPage();
+      try {
+        await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+        const { text, button } = await failure(page);
+        assert.ok(text.includes(`«\u00a0${file}\u00a0»`), text);
+        assert.match(text, why);
+        assert.equal(button, 'Réessayer');
+        await keepShot(page, `${file}-${fault}`);
+        delete server.faults[file];
+        await within(10000, 'retrying', page.locator('#status button').click({ timeout: 10000 }));
+        await titleScreen(page, game, 'the title screen after the retry');
+        assert.equal(await page.locator('#status').isVisible(), false, 'the status line is gone');
+      } finally {
+        await context.close();
+        await server.stop();
+      }
+    });
+  }
+
+  test('offline before the first visit, the retry works once the network is back', { timeout: 240000 }, async () => {
+    const server = await serveFolder(dist);
+    const { context, page, game } = await newPage();
+    try {
+      await context.route(/tavrin\.(data|wasm)$/, (route) => route.abort('internetdisconnected'));
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      const { text, button } = await failure(page);
+      assert.match(text, /«\u00a0tavrin\.(data|wasm)\u00a0»/);
+      assert.match(text, /connexion/);
+      assert.equal(button, 'Réessayer');
+      await keepShot(page, 'offline-first-visit');
+      await context.unroute(/tavrin\.(data|wasm)$/);
+      await within(10000, 'retrying', page.locator('#status button').click({ timeout: 10000 }));
+      await titleScreen(page, game, 'the title screen after the retry');
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
+  test('without WebGL the page says so and offers to reload', { timeout: 60000 }, async () => {
+    const server = await serveFolder(dist);
+    const { context, page } = await newPage(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : original.call(this, kind, ...rest);
+      };
+    });
+    try {
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      const { text, button } = await failure(page);
+      assert.match(text, /WebGL/);
+      assert.equal(button, 'Recharger');
+      await keepShot(page, 'no-webgl');
+      assert.equal(await page.locator('#end').isVisible(), false, 'not the end of a game');
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
+  test('a program that stops on an error says so, and "Recharger" starts it again', { timeout: 180000 }, async () => {
+    const server = await serveFolder(dist);
+    const { context, page, game } = await newPage();
+    try {
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      await titleScreen(page, game, 'the title screen');
+      // What a trap in the program's code throws, out of the task that ran it.
+      await page.evaluate(() => setTimeout(() => { throw new WebAssembly.RuntimeError('unreachable'); }));
+      const { text, button } = await failure(page);
+      assert.match(text, /s’est arrêté/);
+      assert.equal(button, 'Recharger');
+      await keepShot(page, 'stopped');
+      await within(10000, 'reloading', page.locator('#status button').click({ timeout: 10000 }));
+      await titleScreen(page, game, 'the title screen after the reload');
+      assert.equal(await page.locator('#status[role="alert"]').count(), 0);
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
+  test('a slow download shows its progress in French', { timeout: 120000 }, async () => {
+    const server = await serveFolder(dist);
+    const { context, page, game } = await newPage();
+    try {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 4e6 / 8 });
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      const status = page.locator('#status');
+      await within(30000, 'a percentage', page.waitForFunction(
+        () => /^Chargement… \d+\u202f% \(\d+,\d\u00a0Mo sur \d+,\d\u00a0Mo\)$/.test(document.getElementById('status').textContent),
+        null, { timeout: 30000, polling: 50 }));
+      await keepShot(page, 'progress');
+      await titleScreen(page, game, 'the title screen');
+      assert.equal(await status.isVisible(), false);
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+});

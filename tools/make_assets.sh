@@ -38,8 +38,9 @@ tarball="$work/$emoji_package-$emoji_version.tgz"
 echo "$emoji_sha256  $tarball" | sha256sum --check --quiet
 tar -xzf "$tarball" -C "$work" package/emoji.json package/img/google/64
 
+read -ra sdl_flags <<<"$(pkg-config --cflags --libs sdl2 SDL2_image SDL2_ttf)"
 g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic "$repo/tools/make_assets.cpp" -o "$work/make_assets" \
-    $(pkg-config --cflags --libs sdl2 SDL2_image SDL2_ttf)
+    "${sdl_flags[@]}"
 
 # Every face must name an image the set really ships for Google's style.
 "$work/make_assets" --list >"$work/faces.txt"
@@ -61,5 +62,5 @@ install -m 644 "$font_source" "$repo/fonts/arial.ttf"
 SDL_VIDEODRIVER=dummy "$work/make_assets" "$work/package/img/google/64" "$repo/fonts/arial.ttf" "$work/out"
 install -m 644 "$work"/out/*.png "$repo/textures/"
 
-echo "wrote $(ls "$work/out" | wc -l) images to textures/ and fonts/arial.ttf"
+echo "wrote $(find "$work/out" -name '*.png' | wc -l) images to textures/ and fonts/arial.ttf"
 (cd "$repo" && sha256sum textures/*.png fonts/arial.ttf | LC_ALL=C sort -k2 | sha256sum | sed "s/ .*/  (digest of all outputs)/")

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # work and source_dir are the caller's
 # Sourced by the real-window tests, on Linux and under Wine, after tests/support/xvfb.sh: checks
 # the title screen and plays a whole easy game by reading the card faces off the screen.
 # The caller sets work (a scratch folder), source_dir, and WIN_X/WIN_Y (window_origin).
@@ -102,10 +103,11 @@ click_cell_until() {
   click_until $((96 + 68 * (i % COLUMNS))) $((96 + 68 * (i / COLUMNS))) "$@"
 }
 
-# The title screen: green, three buttons down the middle, four vignettes in the corners.
+# The title screen (tests/web/support.mjs asks the same): green above and below three buttons
+# down the middle, four vignettes in the corners.
 title_screen_shown() {
   local y xy
-  [[ $(px 540 200) == "$GREEN" ]] || return 1
+  [[ $(px 540 200) == "$GREEN" && $(px 540 700) == "$GREEN" ]] || return 1
   for y in 292 420 548; do [[ $(px 540 "$y") != "$GREEN" ]] || return 1; done
   for xy in "128 128" "952 128" "128 612" "952 612"; do
     # shellcheck disable=SC2086

@@ -25,11 +25,16 @@ target_link_options(tavrin PRIVATE
   -sEXIT_RUNTIME=1
   -sEXPORTED_RUNTIME_METHODS=FS
   -sENVIRONMENT=web
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/textures@textures"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/fonts@fonts"
-  # Licences ship beside the page, not inside the game's data.
-  "SHELL:--exclude-file *LICENSE*")
-# A change of data alone must relink, since the data package is made at link time.
+  )
+# The game's data, file by file in a sorted order: the packager would take a folder in the order
+# the file system lists it, which differs from machine to machine. Licences ship beside the
+# page, not inside the game's data.
 file(GLOB tavrin_web_data CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/textures/* ${PROJECT_SOURCE_DIR}/fonts/*)
+  ${PROJECT_SOURCE_DIR}/textures/*.png ${PROJECT_SOURCE_DIR}/fonts/*.ttf)
+list(SORT tavrin_web_data)
+foreach(file ${tavrin_web_data})
+  file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
+  target_link_options(tavrin PRIVATE "SHELL:--preload-file ${file}@${name}")
+endforeach()
+# A change of data alone must relink, since the data package is made at link time.
 set_property(TARGET tavrin APPEND PROPERTY LINK_DEPENDS ${tavrin_web_data})

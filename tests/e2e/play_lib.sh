@@ -2,7 +2,7 @@
 # Sourced by the real-window tests, on Linux and under Wine, after tests/support/xvfb.sh: checks
 # the title screen and plays a whole easy game by reading the card faces off the screen.
 # The caller sets work (a scratch folder), source_dir, and WIN_X/WIN_Y (window_origin).
-# WAIT_SECONDS bounds every wait for the screen (default 30).
+# WAIT_SECONDS bounds every wait for the screen (default 30), times TAVRIN_TIMEOUT_SCALE.
 
 GREEN="0,127,14"
 EASY_PAIRS=21
@@ -14,7 +14,7 @@ px() { pixel_at "$work/shot.ppm" "$((WIN_X + $1))" "$((WIN_Y + $2))"; }
 
 # Takes screenshots until the command succeeds on the latest one; fails after WAIT_SECONDS.
 wait_for_screen() {
-  local deadline=$((SECONDS + ${WAIT_SECONDS:-30}))
+  local deadline=$((SECONDS + ${WAIT_SECONDS:-30} * ${TAVRIN_TIMEOUT_SCALE:-1}))
   while :; do
     shot
     "$@" && return 0

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { Game, isTitleScreen, launch, serve, within } from './support.mjs';
+import { Game, isTitleScreen, launch, scale, serve, within } from './support.mjs';
 
 const dist = process.env.TAVRIN_WEB_DIST ??
   fileURLToPath(new URL('../../dist/web/', import.meta.url));
@@ -25,7 +25,7 @@ async function step(name, body) {
   }
 }
 
-test('the browser build, from the title screen to the end message and a restart', { timeout: 960000 }, async () => {
+test('the browser build, from the title screen to the end message and a restart', { timeout: 960000 * scale }, async () => {
   let server;
   let browser;
   let page;

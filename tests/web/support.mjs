@@ -39,7 +39,10 @@ export async function serve(root) {
 }
 
 // A browser step that does not finish in time fails with its name, instead of hanging the run.
+// TAVRIN_TIMEOUT_SCALE stretches every such limit on a slow machine.
+export const scale = Number(process.env.TAVRIN_TIMEOUT_SCALE ?? 1) || 1;
 export function within(ms, what, promise) {
+  ms *= scale;
   let timer;
   const timeout = new Promise((_, reject) => {
     timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms: ${what}`)), ms);
@@ -138,6 +141,7 @@ export class Game {
 
   // Takes screenshots until one satisfies the test; a frame can take long on a busy machine.
   async waitFor(what, test, ms = 30000) {
+    ms *= scale;
     const deadline = Date.now() + ms;
     let last;
     while (Date.now() < deadline) {

@@ -134,7 +134,7 @@ export class Game {
   async shot() {
     const png = await this.page.screenshot({
       clip: { x: this.left, y: this.top, width: WIDTH, height: HEIGHT },
-      timeout: 15000,
+      timeout: 15000 * scale,
     });
     return new Shot(decodePng(png));
   }

@@ -25,15 +25,22 @@ target_link_options(tavrin PRIVATE
   -sEXIT_RUNTIME=1
   -sEXPORTED_RUNTIME_METHODS=FS
   -sENVIRONMENT=web
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/textures@textures"
-  # The font cut down to French characters (tools/make_web_font.sh): a fifth of the download,
-  # and every text the game draws comes out the same.
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/web/arial.ttf@fonts/arial.ttf"
-  # Licences ship beside the page, not inside the game's data.
-  "SHELL:--exclude-file *LICENSE*")
+  )
+# The game's data, file by file in a sorted order: the packager would take a folder in the order
+# the file system lists it, which differs from machine to machine. Licences ship beside the
+# page, not inside the game's data. The font is cut down to French characters
+# (tools/make_web_font.sh): a fifth of the download, and every text the game draws comes out the
+# same.
+file(GLOB tavrin_web_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/textures/*.png)
+list(SORT tavrin_web_pictures)
+foreach(file ${tavrin_web_pictures})
+  file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
+  target_link_options(tavrin PRIVATE "SHELL:--preload-file ${file}@${name}")
+endforeach()
+target_link_options(tavrin PRIVATE
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/web/arial.ttf@fonts/arial.ttf")
+set(tavrin_web_data ${tavrin_web_pictures} ${PROJECT_SOURCE_DIR}/data/web/arial.ttf)
 # A change of data alone must relink, since the data package is made at link time.
-file(GLOB tavrin_web_data CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/textures/* ${PROJECT_SOURCE_DIR}/data/web/arial.ttf)
 set_property(TARGET tavrin APPEND PROPERTY LINK_DEPENDS ${tavrin_web_data})
 
 # Only for the benchmark's baseline: the loops hand the thread back to the browser only when SDL

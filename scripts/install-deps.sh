@@ -1,31 +1,40 @@
 #!/usr/bin/env bash
-# Installs what building (and, with --test, testing; with --windows, cross-building for Windows;
-# with --web, building for the browser) Tavrin needs on Debian or Ubuntu.
+# Installs what Tavrin needs on Debian or Ubuntu: building it, and with options more.
 # Idempotent and silent when nothing is missing.
+# Usage: scripts/install-deps.sh [--windows] [--web] [--test]
+#   --windows  cross-building for Windows (scripts/build-windows)
+#   --web      building for the browser (scripts/build-web)
+#   --test     everything ./test.sh runs: both of the above, the package and release tools
 set -euo pipefail
 
+usage() { sed -n 's/^# \{0,1\}//; 4,7p' "$0"; }
+windows=0 web=0 test=0
+for arg in "$@"; do
+  case "$arg" in
+    --windows) windows=1 ;;
+    --web) web=1 ;;
+    --test) test=1 windows=1 web=1 ;;
+    -h | --help) usage; exit 0 ;;
+    *) echo "install-deps.sh: unknown option '$arg'" >&2; usage >&2; exit 2 ;;
+  esac
+done
+
 packages=(g++ make cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev)
-# scripts/build-windows: the cross compiler and the zip.
-windows_packages=(g++-mingw-w64-x86-64-posix zip)
-if [[ "${1:-}" == "--test" ]]; then
+# scripts/build-libs unpacks .tar.xz sources, which a minimal Debian cannot.
+((windows)) && packages+=(g++-mingw-w64-x86-64-posix zip xz-utils)
+((web)) && packages+=(emscripten xz-utils)
+if ((test)); then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-             x11-utils desktop-file-utils appstream tesseract-ocr tesseract-ocr-eng
+             x11-utils desktop-file-utils appstream tesseract-ocr tesseract-ocr-eng shellcheck
              build-essential debhelper dpkg-dev lintian groff man-db zip   # package, scripts/release
-             "${windows_packages[@]}" unzip wine wine64
+             unzip wine wine64
              # without recommends, libwine needs these listed
-             libxcursor1 libxi6 libxcomposite1 libxinerama1 libxxf86vm1)
-elif [[ "${1:-}" == "--windows" ]]; then
-  packages+=("${windows_packages[@]}")
-fi
-# The browser build (--web), which the tests build and play in Chromium too.
-if [[ "${1:-}" == "--test" || "${1:-}" == "--web" ]]; then
-  packages+=(emscripten)
-fi
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(chromium)
+             libxcursor1 libxi6 libxcomposite1 libxinerama1 libxxf86vm1
+             chromium)
   # A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | awk '!seen[$0]++')
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   # No apt: the plain build needs only these, whatever installed them.

@@ -38,8 +38,9 @@ tarball="$work/$emoji_package-$emoji_version.tgz"
 echo "$emoji_sha256  $tarball" | sha256sum --check --quiet
 tar -xzf "$tarball" -C "$work" package/emoji.json package/img/google/64
 
+read -ra sdl_flags <<<"$(pkg-config --cflags --libs sdl2 SDL2_image SDL2_ttf)"
 g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic "$repo/tools/make_assets.cpp" -o "$work/make_assets" \
-    $(pkg-config --cflags --libs sdl2 SDL2_image SDL2_ttf)
+    "${sdl_flags[@]}"
 
 # Every face must name an image the set really ships for Google's style.
 "$work/make_assets" --list >"$work/faces.txt"
@@ -65,5 +66,5 @@ mkdir -p "$work/icons" "$repo/src/shell/web/icons"
 "$work/make_assets" --icons "$work/icons"
 install -m 644 "$work"/icons/*.png "$repo/src/shell/web/icons/"
 
-echo "wrote $(ls "$work/out" | wc -l) images to textures/ and fonts/arial.ttf"
+echo "wrote $(find "$work/out" -name '*.png' | wc -l) images to textures/ and fonts/arial.ttf"
 (cd "$repo" && sha256sum textures/*.png fonts/arial.ttf src/shell/web/icons/*.png | LC_ALL=C sort -k2 | sha256sum | sed "s/ .*/  (digest of all outputs)/")

@@ -1,7 +1,8 @@
+# shellcheck shell=bash disable=SC2154 # work and source_dir are the caller's
 # Sourced by the real-window tests, on Linux and under Wine, after tests/support/xvfb.sh: checks
 # the title screen and plays a whole easy game by reading the card faces off the screen.
 # The caller sets work (a scratch folder), source_dir, and WIN_X/WIN_Y (window_origin).
-# WAIT_SECONDS bounds every wait for the screen (default 30).
+# WAIT_SECONDS bounds every wait for the screen (default 30), times TAVRIN_TIMEOUT_SCALE.
 
 GREEN="0,127,14"
 EASY_PAIRS=21
@@ -13,7 +14,7 @@ px() { pixel_at "$work/shot.ppm" "$((WIN_X + $1))" "$((WIN_Y + $2))"; }
 
 # Takes screenshots until the command succeeds on the latest one; fails after WAIT_SECONDS.
 wait_for_screen() {
-  local deadline=$((SECONDS + ${WAIT_SECONDS:-30}))
+  local deadline=$((SECONDS + ${WAIT_SECONDS:-30} * ${TAVRIN_TIMEOUT_SCALE:-1}))
   while :; do
     shot
     "$@" && return 0
@@ -93,10 +94,11 @@ click_cell_until() {
   click_until $((96 + 68 * (i % COLUMNS))) $((96 + 68 * (i / COLUMNS))) "$@"
 }
 
-# The title screen: green, three buttons down the middle, four vignettes in the corners.
+# The title screen (tests/web/support.mjs asks the same): green above and below three buttons
+# down the middle, four vignettes in the corners.
 title_screen_shown() {
   local y xy
-  [[ $(px 540 200) == "$GREEN" ]] || return 1
+  [[ $(px 540 200) == "$GREEN" && $(px 540 700) == "$GREEN" ]] || return 1
   for y in 292 420 548; do [[ $(px 540 "$y") != "$GREEN" ]] || return 1; done
   for xy in "128 128" "952 128" "128 612" "952 612"; do
     # shellcheck disable=SC2086

@@ -23,7 +23,7 @@ client_area_is_1080x740() {
 work=$(mktemp -d)
 app_pid=
 cleanup() {
-  [[ -d "${WINEPREFIX:-}" ]] && timeout 30 wineserver -k 2>/dev/null || true
+  if [[ -d "${WINEPREFIX:-}" ]]; then timeout 30 wineserver -k 2>/dev/null || true; fi
   finish_window_test "$work"
 }
 trap cleanup EXIT
@@ -45,7 +45,7 @@ done
 # A GUI program (no console) that needs only Windows' own DLLs and the three shipped with it.
 objdump=x86_64-w64-mingw32-objdump
 headers=$($objdump -p "$game/Tavrin.exe")
-[[ "$headers" =~ $'\n'Subsystem[[:space:]]+00000002 ]] || fail "Tavrin.exe is not a GUI program"
+grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "Tavrin.exe is not a GUI program"
 for bin in "$game"/*.exe "$game"/*.dll; do
   for dll in $($objdump -p "$bin" | awk '/DLL Name:/ { print $3 }'); do
     case "${dll,,}" in
@@ -59,6 +59,20 @@ done
 version=$(sed -n 's/^project(tavrin VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 wide_strings=$(strings -el "$game/Tavrin.exe")
 [[ "$wide_strings" == *$'\nProductVersion\n'"$version"$'\n'* ]] || fail "Tavrin.exe carries no version $version"
+# What Explorer shows before the game runs: the game's icon, every image of it (each is stored
+# as is among the resources), and the description of the Details tab and the task manager.
+perl -e '
+  local $/; open my $f, "<:raw", $ARGV[0] or die; my $ico = <$f>; open my $g, "<:raw", $ARGV[1] or die; my $exe = <$g>;
+  my ($reserved, $type, $count) = unpack "v3", $ico;
+  die "not an icon file\n" unless $type == 1 && $count > 0;
+  for my $i (0 .. $count - 1) {
+    my ($size, $offset) = unpack "V2", substr($ico, 6 + 16 * $i + 8, 8);
+    die "icon image $i is not in the program\n" if index($exe, substr($ico, $offset, $size)) < 0;
+  }' "$source_dir/data/windows/tavrin.ico" "$game/Tavrin.exe" || fail "Tavrin.exe does not carry the game's icon"
+utf16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE; }
+description=$(utf16 'Tavrin, jeu de mémoire' | od -An -v -tx1 | tr -d ' \n')
+od -An -v -tx1 "$game/Tavrin.exe" | tr -d ' \n' | grep -q "$description" ||
+  fail "Tavrin.exe is not described as \"Tavrin, jeu de mémoire\""
 
 # The text files, as Notepad needs them: a UTF-8 byte order mark and CR LF line ends only.
 for f in LISEZMOI.txt README.txt LICENSE.txt; do
@@ -116,9 +130,11 @@ timeout 180 wine wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tai
 timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   >/dev/null 2>&1 || fail "could not turn Wine's crash dialog off"
 # The oldest Windows the read-mes promise, and the display scaled to 150%.
-timeout 60 wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null 2>&1 &&
+if ! { timeout 60 wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null 2>&1 &&
   timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
-    >/dev/null 2>&1 || fail "could not set Windows 10 at 144 DPI"
+    >/dev/null 2>&1; }; then
+  fail "could not set Windows 10 at 144 DPI"
+fi
 
 # No SDL_RENDER_DRIVER: the accelerated renderer (Direct3D over the X server's OpenGL) is used.
 (cd "$game" && exec env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER WINEDEBUG=-all,err+module,+loaddll \

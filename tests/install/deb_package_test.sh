@@ -26,7 +26,8 @@ else
 fi
 
 log=$work/build.log
-(cd "$work/tavrin" && DEB_BUILD_OPTIONS=parallel=2 nice -n 10 dpkg-buildpackage -us -uc -b) \
+# nocheck: the suite ran in this build already (scripts/release runs it in the package build).
+(cd "$work/tavrin" && DEB_BUILD_OPTIONS="nocheck parallel=2" nice -n 10 dpkg-buildpackage -us -uc -b -Pnocheck) \
   >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "dpkg-buildpackage failed"; }
 [[ $(tree_state) == "$before" ]] || fail "building the package changed the source tree"
 

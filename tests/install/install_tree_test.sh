@@ -72,6 +72,7 @@ bad=$(LC_ALL=C.UTF-8 grep -nP "[ \x{a0}][;!?]|[ \x{202f}]:|«[ \x{202f}]|[ \x{20
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(key Name) == Tavrin ]] || fail "Name is '$(key Name)'"
 [[ $(key Comment) == "Jeu de mémoire" ]] || fail "Comment is '$(key Comment)'"
+[[ $(key 'Comment\[en\]') == "Memory game: find the pairs" ]] || fail "Comment[en] is '$(key 'Comment\[en\]')'"
 [[ $(key Categories) == "Game;BoardGame;" ]] || fail "Categories is '$(key Categories)'"
 [[ $(key Terminal) == false ]] || fail "Terminal is '$(key Terminal)'"
 # Exec and the metainfo's binary must be commands in bin/. SDL names the window class after the

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the install tests, after tests/support/xvfb.sh: checks on an installed game.
 
 # The installed manual pages (English and French, plain or gzipped) under MAN_DIR render with
@@ -15,9 +16,9 @@ check_man_pages() {
     rm -f "$err"
     # Each page names the game, the quit key and the log file.
     if [[ $lang == en ]]; then
-      grep -q '^NAME' <<<"$out" && grep -q 'Escape' <<<"$out" || fail "$page: no NAME or Escape"
+      { grep -q '^NAME' <<<"$out" && grep -q 'Escape' <<<"$out"; } || fail "$page: no NAME or Escape"
     else
-      grep -q '^NOM' <<<"$out" && grep -q 'Échap' <<<"$out" || fail "$page: no NOM or Échap"
+      { grep -q '^NOM' <<<"$out" && grep -q 'Échap' <<<"$out"; } || fail "$page: no NOM or Échap"
     fi
     grep -q 'Brindlecot/Tavrin/gameLogs.txt' <<<"$out" || fail "$page does not say where the log is"
   done
@@ -27,7 +28,7 @@ check_man_pages() {
 # (class tavrin) shows the title screen's three buttons, and Escape ends the game with status 0.
 # Sets and clears app_pid, which finish_window_test kills on failure.
 check_title_screen_and_escape() {
-  local command=$1 data_home=$2 shot win status i
+  local command=$1 data_home=$2 shot win status
   (cd / && exec env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER XDG_DATA_HOME="$data_home" \
     "$command") &
   app_pid=$!
@@ -50,7 +51,7 @@ check_title_screen_and_escape() {
   rm -f "$shot"
 
   press_key Escape
-  for i in $(seq 1 50); do
+  for _ in $(seq 1 50); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the real-window tests: a private X server, the built program in it, screenshots.
 # Needs Xvfb, xdotool, xdpyinfo and ImageMagick's import/convert.
 
@@ -7,7 +8,7 @@ IM_IMPORT=/usr/bin/import
 # Starts a private Xvfb and exports DISPLAY. The server picks a free display number itself
 # (-displayfd), so tests running side by side never share or fight over one.
 start_xvfb() {
-  local fifo_dir display i
+  local fifo_dir display
   fifo_dir=$(mktemp -d)
   mkfifo "$fifo_dir/display"
   # -noreset: without it the server resets when its last client leaves and refuses the next
@@ -19,7 +20,7 @@ start_xvfb() {
   rm -rf "$fifo_dir"
   [[ -n "$display" ]] || { echo "could not start Xvfb" >&2; return 1; }
   export DISPLAY=":${display}"
-  for i in $(seq 1 100); do
+  for _ in $(seq 1 100); do
     xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.05
   done
@@ -32,7 +33,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # For the EXIT trap of a window test: kills the program under test ($app_pid, if any), stops the
 # server and removes the given scratch directories.
 finish_window_test() {
-  [[ -n "${app_pid:-}" ]] && kill -9 "$app_pid" 2>/dev/null || true
+  if [[ -n "${app_pid:-}" ]]; then kill -9 "$app_pid" 2>/dev/null || true; fi
   stop_xvfb
   rm -rf "$@"
 }
@@ -45,8 +46,8 @@ stop_xvfb() {
 # Waits until a window whose title starts with this (ASCII) text is mapped, for at most the given
 # number of seconds (10 by default); prints its id.
 wait_for_window() {
-  local title=$1 i id
-  for i in $(seq 1 $((${2:-10} * 20))); do
+  local title=$1 id
+  for _ in $(seq 1 $((${2:-10} * 20))); do
     id=$(xdotool search --onlyvisible --name "^${title}" 2>/dev/null | head -n 1)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     sleep 0.05

@@ -1,9 +1,9 @@
 // The browser build in headless Chromium: the title screen, a whole easy game read off the
 // screen, the replay button, Escape with its end message, the log and the renderer.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { Game, isTitleScreen, launch, serve, within } from './support.mjs';
+import { Game, isTitleScreen, launch, scale, serve, within } from './support.mjs';
 
 const dist = process.env.TAVRIN_WEB_DIST ??
   fileURLToPath(new URL('../../dist/web/', import.meta.url));
@@ -14,153 +14,173 @@ const cardY = (position) => 64 + 68 * Math.floor(position / COLUMNS);
 // The replay button where the board was, and no card left.
 const isReplayScreen = (s) => !s.isGreen(540, 370) && s.isGreen(96, 96) && s.isGreen(540, 292);
 
-let server;
-let browser;
-let page;
-let game;
-const errors = [];
-
-before(async () => {
-  server = await serve(dist);
-  browser = await launch();
-  // The page fits the game to the window: at the game's height, with room beside it for the
-  // texts, it shows one CSS pixel per game pixel, which the screenshots here rely on.
-  page = await within(30000, 'opening a page', browser.newPage({ viewport: { width: 1400, height: 740 } }));
-  page.on('pageerror', (error) => errors.push(String(error)));
-  // Records which kind of drawing context the program asks the canvas for.
-  await within(10000, 'installing the context probe', page.addInitScript(() => {
-    const original = HTMLCanvasElement.prototype.getContext;
-    window.contextKinds = [];
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      const context = original.call(this, kind, ...rest);
-      if (context) window.contextKinds.push(kind);
-      return context;
-    };
-  }));
-  game = new Game(page);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-test('the title screen shows its buttons and vignettes under the exact page title', { timeout: 120000 }, async () => {
-  await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
-  assert.equal(await within(10000, 'reading the title', page.title()), 'Tavrin - jeu de mémoire');
-  await game.locate();
-  const box = await page.locator('#canvas').boundingBox();
-  assert.deepEqual([box.width, box.height], [1080, 740], 'one CSS pixel per game pixel');
-  await game.waitFor('the title screen', isTitleScreen, 90000);
-});
-
-test('the renderer is SDL\'s accelerated one, on WebGL', { timeout: 30000 }, async () => {
-  const probe = await within(10000, 'asking for the context', page.evaluate(() => {
-    const gl = document.getElementById('canvas').getContext('webgl');
-    const debug = gl && gl.getExtension('WEBGL_debug_renderer_info');
-    return {
-      kinds: window.contextKinds,
-      renderer: gl && debug ? gl.getParameter(debug.UNMASKED_RENDERER_WEBGL) : '',
-    };
-  }));
-  // SDL's software renderer would have asked for a 2D context instead.
-  assert.equal(probe.kinds[0], 'webgl', `contexts asked for: ${probe.kinds}`);
-  assert.ok(!probe.kinds.includes('2d'), `contexts asked for: ${probe.kinds}`);
-  console.log(`WebGL renderer: ${probe.renderer}`);
-});
-
-test('a whole 21-pair game is played to the replay screen, then "Rejouer" leads back to the title', { timeout: 600000 }, async () => {
-  const counterOf = (shot) => shot.ink(60, 8, 500, 50);
-  let shot = await game.press('left', 540, 292, 'the easy board',
-    (s) => !s.isGreen(96, 96) && s.isGreen(96, 96 + 68 * 3) && s.isGreen(540, 292 + 100));
-  const back = shot.region(cardX(0), cardY(0), 64, 64);
-  for (let position = 0; position < 2 * PAIRS; position++) {
-    assert.equal(shot.region(cardX(position), cardY(position), 64, 64), back, `card ${position} face down`);
+// The steps depend on each other (one page, one game): they are steps of one test, and the
+// first that fails names itself and ends the test.
+async function step(name, body) {
+  try {
+    await body();
+  } catch (error) {
+    error.message = `${name}: ${error.message}`;
+    throw error;
   }
-  let counter = counterOf(shot);
-  assert.ok(counter.width > 0, 'a counter above the grid');
+}
 
-  const faces = new Map();  // position -> face, for cards seen and still on the board
-  const left = new Set(Array.from({ length: 2 * PAIRS }, (_, i) => i));
-  const reveal = async (position) => {
-    const seen = await game.press('left', cardX(position) + 32, cardY(position) + 32,
-      `card ${position} turned`,
-      (s) => s.region(cardX(position), cardY(position), 64, 64) !== back);
-    const face = seen.region(cardX(position), cardY(position), 64, 64);
-    faces.set(position, face);
-    return { seen, face };
-  };
-  const unknown = () => [...left].find((p) => !faces.has(p));
-  const matchOf = (position) =>
-    [...faces.keys()].find((p) => p !== position && faces.get(p) === faces.get(position));
+test('the browser build, from the title screen to the end message and a restart', { timeout: 960000 * scale }, async () => {
+  let server;
+  let browser;
+  let page;
+  let game;
+  const errors = [];
 
-  let draws = 0;
-  let rightTurns = 0;
-  const widths = [counter.width];
-  while (left.size > 0) {
-    const known = [...faces.keys()].find((p) => matchOf(p) !== undefined);
-    const first = known ?? unknown();
-    await reveal(first);
-    const second = matchOf(first) ?? unknown();
-    assert.notEqual(second, undefined, 'a card left to pair with');
-    const { seen } = await reveal(second);
-    draws++;
-    const pair = faces.get(first) === faces.get(second);
-    // The counter is re-rendered after each completed draw.
-    const now = counterOf(seen);
-    assert.notEqual(now.pixels, counter.pixels, `counter changed at draw ${draws}`);
-    counter = now;
-    widths.push(now.width);
+  try {
+    await step('opening the page', async () => {
+      server = await serve(dist);
+      browser = await launch();
+      // The page fits the game to the window: at the game's height, with room beside it for the
+      // texts, it shows one CSS pixel per game pixel, which the screenshots here rely on.
+      page = await within(30000, 'opening a page', browser.newPage({ viewport: { width: 1400, height: 740 } }));
+      page.on('pageerror', (error) => errors.push(String(error)));
+      // Records which kind of drawing context the program asks the canvas for.
+      await within(10000, 'installing the context probe', page.addInitScript(() => {
+        const original = HTMLCanvasElement.prototype.getContext;
+        window.contextKinds = [];
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          const context = original.call(this, kind, ...rest);
+          if (context) window.contextKinds.push(kind);
+          return context;
+        };
+      }));
+      game = new Game(page);
+    });
 
-    // Both buttons turn cards back; the right one is used on every other draw.
-    const useRight = draws % 2 === 1;
-    const cardsGone = (s) => [first, second].every((p) => s.isGreen(cardX(p) + 32, cardY(p) + 32));
-    const cardsDown = (s) => [first, second].every((p) => s.region(cardX(p), cardY(p), 64, 64) === back);
-    const turnedBack = pair && left.size === 2 ? isReplayScreen : pair ? cardsGone : cardsDown;
-    if (useRight) {
-      await game.press('right', cardX(second) + 32, cardY(second) + 32, `draw ${draws} turned back`, turnedBack);
-      rightTurns++;
-    } else {
-      await game.key('Space', `draw ${draws} turned back`, turnedBack);
-    }
-    if (pair) {
-      left.delete(first);
-      left.delete(second);
-      faces.delete(first);
-      faces.delete(second);
-    }
+    await step('the title screen shows its buttons and vignettes under the exact page title', async () => {
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      assert.equal(await within(10000, 'reading the title', page.title()), 'Tavrin - jeu de mémoire');
+      await game.locate();
+      const box = await page.locator('#canvas').boundingBox();
+      assert.deepEqual([box.width, box.height], [1080, 740], 'one CSS pixel per game pixel');
+      await game.waitFor('the title screen', isTitleScreen, 90000);
+    });
+
+    await step('the renderer is SDL\'s accelerated one, on WebGL', async () => {
+      const probe = await within(10000, 'asking for the context', page.evaluate(() => {
+        const gl = document.getElementById('canvas').getContext('webgl');
+        const debug = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        return {
+          kinds: window.contextKinds,
+          renderer: gl && debug ? gl.getParameter(debug.UNMASKED_RENDERER_WEBGL) : '',
+        };
+      }));
+      // SDL's software renderer would have asked for a 2D context instead.
+      assert.equal(probe.kinds[0], 'webgl', `contexts asked for: ${probe.kinds}`);
+      assert.ok(!probe.kinds.includes('2d'), `contexts asked for: ${probe.kinds}`);
+      console.log(`WebGL renderer: ${probe.renderer}`);
+    });
+
+    await step('the right button\'s context menu belongs to the game', async () => {
+      const prevented = await within(10000, 'right-clicking the canvas', page.evaluate(() =>
+        !document.getElementById('canvas').dispatchEvent(
+          new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2 }))));
+      assert.ok(prevented, 'the page lets the browser open its menu over the game');
+    });
+
+    await step('a whole 21-pair game is played to the replay screen, then "Rejouer" leads back to the title', async () => {
+      const counterOf = (shot) => shot.ink(60, 8, 500, 50);
+      let shot = await game.press('left', 540, 292, 'the easy board',
+        (s) => !s.isGreen(96, 96) && s.isGreen(96, 96 + 68 * 3) && s.isGreen(540, 292 + 100));
+      const back = shot.region(cardX(0), cardY(0), 64, 64);
+      for (let position = 0; position < 2 * PAIRS; position++) {
+        assert.equal(shot.region(cardX(position), cardY(position), 64, 64), back, `card ${position} face down`);
+      }
+      let counter = counterOf(shot);
+      assert.ok(counter.width > 0, 'a counter above the grid');
+
+      const faces = new Map();  // position -> face, for cards seen and still on the board
+      const left = new Set(Array.from({ length: 2 * PAIRS }, (_, i) => i));
+      const reveal = async (position) => {
+        const seen = await game.press('left', cardX(position) + 32, cardY(position) + 32,
+          `card ${position} turned`,
+          (s) => s.region(cardX(position), cardY(position), 64, 64) !== back);
+        const face = seen.region(cardX(position), cardY(position), 64, 64);
+        faces.set(position, face);
+        return { seen, face };
+      };
+      const unknown = () => [...left].find((p) => !faces.has(p));
+      const matchOf = (position) =>
+        [...faces.keys()].find((p) => p !== position && faces.get(p) === faces.get(position));
+
+      let draws = 0;
+      let rightTurns = 0;
+      const widths = [counter.width];
+      while (left.size > 0) {
+        const known = [...faces.keys()].find((p) => matchOf(p) !== undefined);
+        const first = known ?? unknown();
+        await reveal(first);
+        const second = matchOf(first) ?? unknown();
+        assert.notEqual(second, undefined, 'a card left to pair with');
+        const { seen } = await reveal(second);
+        draws++;
+        const pair = faces.get(first) === faces.get(second);
+        // The counter is re-rendered after each completed draw.
+        const now = counterOf(seen);
+        assert.notEqual(now.pixels, counter.pixels, `counter changed at draw ${draws}`);
+        counter = now;
+        widths.push(now.width);
+
+        // Both buttons turn cards back; the right one is used on every other draw.
+        const useRight = draws % 2 === 1;
+        const cardsGone = (s) => [first, second].every((p) => s.isGreen(cardX(p) + 32, cardY(p) + 32));
+        const cardsDown = (s) => [first, second].every((p) => s.region(cardX(p), cardY(p), 64, 64) === back);
+        const turnedBack = pair && left.size === 2 ? isReplayScreen : pair ? cardsGone : cardsDown;
+        if (useRight) {
+          await game.press('right', cardX(second) + 32, cardY(second) + 32, `draw ${draws} turned back`, turnedBack);
+          rightTurns++;
+        } else {
+          await game.key('Space', `draw ${draws} turned back`, turnedBack);
+        }
+        if (pair) {
+          left.delete(first);
+          left.delete(second);
+          faces.delete(first);
+          faces.delete(second);
+        }
+      }
+      assert.ok(rightTurns >= 1, 'the right button turned cards back');
+      assert.ok(draws >= PAIRS && draws <= 2 * PAIRS, `${draws} draws`);
+      // One digit up to nine draws, two from ten on.
+      assert.ok(widths[10] > widths[9], `counter widths ${widths.slice(8, 12)}`);
+
+      // The replay screen: the button and the same final count, centred higher up.
+      shot = await game.waitFor('the replay screen', isReplayScreen);
+      const finalCount = shot.ink(0, 96, 1080, 64);
+      assert.equal(finalCount.width, counter.width, 'final count as wide as the last counter');
+      assert.equal(finalCount.pixels, counter.pixels, 'final count is the last counter');
+
+      await game.press('left', 540, 370, 'the title screen again', isTitleScreen);
+      console.log(`game played in ${draws} draws, ${rightTurns} turned back with the right button`);
+    });
+
+    await step('Escape ends the program with the end message, and the log holds the two start lines', async () => {
+      await within(10000, 'pressing Escape', page.keyboard.down('Escape'));
+      await within(30000, 'the end message',
+        page.locator('#end').waitFor({ state: 'visible', timeout: 30000 }));
+      await within(10000, 'releasing Escape', page.keyboard.up('Escape'));
+      const text = await within(10000, 'reading the end message', page.locator('#end').innerText({ timeout: 10000 }));
+      assert.match(text, /Merci d’avoir joué/);
+      const log = await within(10000, 'reading the log', page.evaluate(() =>
+        Module.FS.readFile('/libsdl/Brindlecot/Tavrin/gameLogs.txt', { encoding: 'utf8' })));
+      assert.equal(log, 'SDL2 was properly initialized\nSDL2 TTF was properly initialized\n');
+    });
+
+    await step('the end message\'s button starts the game again', async () => {
+      await within(10000, 'clicking the restart button', page.locator('#restart').click({ timeout: 10000 }));
+      await within(60000, 'the page reloaded', page.waitForLoadState('load', { timeout: 60000 }));
+      await game.locate();
+      await game.waitFor('the title screen after a restart', isTitleScreen, 90000);
+      assert.deepEqual(errors, [], 'no error on the page');
+    });
+  } finally {
+    await browser?.close();
+    server?.close();
   }
-  assert.ok(rightTurns >= 1, 'the right button turned cards back');
-  assert.ok(draws >= PAIRS && draws <= 2 * PAIRS, `${draws} draws`);
-  // One digit up to nine draws, two from ten on.
-  assert.ok(widths[10] > widths[9], `counter widths ${widths.slice(8, 12)}`);
-
-  // The replay screen: the button and the same final count, centred higher up.
-  shot = await game.waitFor('the replay screen', isReplayScreen);
-  const finalCount = shot.ink(0, 96, 1080, 64);
-  assert.equal(finalCount.width, counter.width, 'final count as wide as the last counter');
-  assert.equal(finalCount.pixels, counter.pixels, 'final count is the last counter');
-
-  await game.press('left', 540, 370, 'the title screen again', isTitleScreen);
-  console.log(`game played in ${draws} draws, ${rightTurns} turned back with the right button`);
-});
-
-test('Escape ends the program with the end message, and the log holds the two start lines', { timeout: 60000 }, async () => {
-  await within(10000, 'pressing Escape', page.keyboard.down('Escape'));
-  await within(30000, 'the end message',
-    page.locator('#end').waitFor({ state: 'visible', timeout: 30000 }));
-  await within(10000, 'releasing Escape', page.keyboard.up('Escape'));
-  const text = await within(10000, 'reading the end message', page.locator('#end').innerText({ timeout: 10000 }));
-  assert.match(text, /Merci d’avoir joué/);
-  const log = await within(10000, 'reading the log', page.evaluate(() =>
-    Module.FS.readFile('/libsdl/Brindlecot/Tavrin/gameLogs.txt', { encoding: 'utf8' })));
-  assert.equal(log, 'SDL2 was properly initialized\nSDL2 TTF was properly initialized\n');
-});
-
-test('the end message\'s button starts the game again', { timeout: 120000 }, async () => {
-  await within(10000, 'clicking the restart button', page.locator('#restart').click({ timeout: 10000 }));
-  await within(60000, 'the page reloaded', page.waitForLoadState('load', { timeout: 60000 }));
-  await game.locate();
-  await game.waitFor('the title screen after a restart', isTitleScreen, 90000);
-  assert.deepEqual(errors, [], 'no error on the page');
 });

@@ -3,8 +3,11 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
-import { gzipSync, inflateSync } from 'node:zlib';
+import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+import pngjs from 'pngjs';
+
+const { PNG } = pngjs;
 
 export const GREEN = [0, 127, 14];
 export const WIDTH = 1080;
@@ -39,7 +42,10 @@ export async function serve(root) {
 }
 
 // A browser step that does not finish in time fails with its name, instead of hanging the run.
+// TAVRIN_TIMEOUT_SCALE stretches every such limit on a slow machine.
+export const scale = Number(process.env.TAVRIN_TIMEOUT_SCALE ?? 1) || 1;
 export function within(ms, what, promise) {
+  ms *= scale;
   let timer;
   const timeout = new Promise((_, reject) => {
     timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms: ${what}`)), ms);
@@ -56,58 +62,16 @@ export async function launch() {
   }));
 }
 
-// Decodes the 8-bit, non-interlaced RGB or RGBA PNGs that Chromium's screenshots are.
+// A screenshot's pixels as packed RGB, whatever PNG layout the browser chose.
 export function decodePng(buffer) {
-  let offset = 8;
-  let width = 0;
-  let height = 0;
-  let channels = 0;
-  const chunks = [];
-  while (offset < buffer.length) {
-    const length = buffer.readUInt32BE(offset);
-    const type = buffer.toString('latin1', offset + 4, offset + 8);
-    const data = buffer.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      if (data[8] !== 8 || data[12] !== 0) throw new Error('unexpected PNG layout');
-      channels = { 2: 3, 6: 4 }[data[9]];
-      if (!channels) throw new Error(`unexpected PNG colour type ${data[9]}`);
-    } else if (type === 'IDAT') {
-      chunks.push(data);
-    }
-    offset += 12 + length;
+  const { width, height, data } = PNG.sync.read(buffer);
+  const pixels = Buffer.alloc(width * height * 3);
+  for (let i = 0, o = 0; i < data.length; i += 4, o += 3) {
+    pixels[o] = data[i];
+    pixels[o + 1] = data[i + 1];
+    pixels[o + 2] = data[i + 2];
   }
-  const raw = inflateSync(Buffer.concat(chunks));
-  const stride = width * channels;
-  const out = Buffer.alloc(width * height * 3);
-  let previous = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= channels ? line[i - channels] : 0;
-      const b = previous[i];
-      const c = i >= channels ? previous[i - channels] : 0;
-      let add = 0;
-      if (filter === 1) add = a;
-      else if (filter === 2) add = b;
-      else if (filter === 3) add = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a);
-        const pb = Math.abs(p - b);
-        const pc = Math.abs(p - c);
-        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      line[i] = (line[i] + add) & 255;
-    }
-    for (let x = 0; x < width; x++) {
-      line.copy(out, (y * width + x) * 3, x * channels, x * channels + 3);
-    }
-    previous = line;
-  }
-  return { width, height, pixels: out };
+  return { width, height, pixels };
 }
 
 export class Shot {
@@ -173,13 +137,14 @@ export class Game {
   async shot() {
     const png = await this.page.screenshot({
       clip: { x: this.left, y: this.top, width: WIDTH, height: HEIGHT },
-      timeout: 15000,
+      timeout: 15000 * scale,
     });
     return new Shot(decodePng(png));
   }
 
   // Takes screenshots until one satisfies the test; a frame can take long on a busy machine.
   async waitFor(what, test, ms = 30000) {
+    ms *= scale;
     const deadline = Date.now() + ms;
     let last;
     while (Date.now() < deadline) {
@@ -215,13 +180,13 @@ export class Game {
   }
 }
 
-// The title screen as the test and the benchmark know it: green, three buttons, the vignettes.
+// The title screen as every window test knows it (tests/e2e/play_lib.sh asks the same): green
+// above and below the three buttons, and the four vignettes. One turning vignette is edge-on for
+// a moment only, so waiting for all four costs a frame at most.
 export function isTitleScreen(shot) {
   if (!shot.isGreen(540, 200) || !shot.isGreen(540, 700)) return false;
   if ([292, 420, 548].some((y) => shot.isGreen(540, y))) return false;
-  const corners = [[128, 128], [952, 128], [128, 612], [952, 612]];
-  // One vignette may be edge-on at any moment.
-  return corners.filter(([x, y]) => !shot.isGreen(x, y)).length >= 3;
+  return [[128, 128], [952, 128], [128, 612], [952, 612]].every(([x, y]) => !shot.isGreen(x, y));
 }
 
 // The game's canvas at whatever size the page gives it: pixels read from its drawing buffer (one

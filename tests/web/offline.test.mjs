@@ -32,8 +32,10 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
+// At the game's height with room beside it for the texts, the page shows the canvas one CSS pixel
+// per game pixel, as the screenshots read it.
 async function newPage(init) {
-  const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1280, height: 1000 } }));
+  const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1400, height: 740 } }));
   const page = await within(30000, 'new page', context.newPage());
   if (init) await within(10000, 'init script', page.addInitScript(init));
   return { context, page, game: new Game(page) };
@@ -128,7 +130,7 @@ describe('installable', () => {
   test('Chromium finds nothing that stops installing it', { timeout: 180000 }, async () => {
     const server = await serveFolder(dist);
     // A private window cannot install anything: this needs a profile.
-    const context = await launchProfile(join(scratch, 'profile'), { viewport: { width: 1280, height: 1000 } });
+    const context = await launchProfile(join(scratch, 'profile'), { viewport: { width: 1400, height: 740 } });
     const page = context.pages()[0] ?? await context.newPage();
     const game = new Game(page);
     try {

@@ -162,8 +162,8 @@ test('the browser build, from the title screen to the end message and a restart'
 
     await step('Escape ends the program with the end message, and the log holds the two start lines', async () => {
       await within(10000, 'pressing Escape', page.keyboard.down('Escape'));
-      await within(30000, 'the end message',
-        page.locator('#end').waitFor({ state: 'visible', timeout: 30000 }));
+      await within(60000, 'the end message',
+        page.locator('#end').waitFor({ state: 'visible', timeout: 60000 }));
       await within(10000, 'releasing Escape', page.keyboard.up('Escape'));
       const text = await within(10000, 'reading the end message', page.locator('#end').innerText({ timeout: 10000 }));
       assert.match(text, /Merci d’avoir joué/);

@@ -378,15 +378,6 @@ TEST_F(GameTurnTest, GameWithoutADealtDeckIgnoresClicksAndCanStillBeLeft) {
 
 class TouchTurnTest : public GameTurnTest {
 protected:
-    // SDL's touch-to-mouse events: the first finger is the left button, marked as a finger.
-    static void pushFinger(bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.which = SDL_TOUCH_MOUSEID;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
-    }
     // A tap whose start and end arrive together, as a quick finger's do.
     void quickTapAt(SDL_Point point) {
         pushMotion(point.x, point.y);

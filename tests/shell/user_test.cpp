@@ -25,15 +25,6 @@ protected:
         SDL_PushEvent(&event);
     }
 
-    static void pushMouseButton(Uint8 button, bool down, Uint32 which) {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.which = which;
-        event.button.button = button;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
-    }
-
     InputState input_{};
 };
 
@@ -193,9 +184,9 @@ TEST_F(UserInputTest, EveryPressIsSeenForAtLeastOneTurn) {
     };
     const Control controls[] = {
         {"left button", &input_.mouseButtons[SDL_BUTTON_LEFT],
-         [](bool down) { pushMouseButton(SDL_BUTTON_LEFT, down, 0); }},
+         [](bool down) { pushButton(SDL_BUTTON_LEFT, down); }},
         {"right button", &input_.mouseButtons[SDL_BUTTON_RIGHT],
-         [](bool down) { pushMouseButton(SDL_BUTTON_RIGHT, down, 0); }},
+         [](bool down) { pushButton(SDL_BUTTON_RIGHT, down); }},
         {"space bar", &input_.spaceKey,
          [](bool down) { pushKeyWithScancode(SDLK_SPACE, SDL_SCANCODE_SPACE, down); }},
         {"Escape", &input_.escapeKey,
@@ -220,12 +211,12 @@ TEST_F(UserInputTest, EveryPressIsSeenForAtLeastOneTurn) {
 }
 
 TEST_F(UserInputTest, PressesOfOtherControlsInTheSameDrainKeepTheirOwnLevels) {
-    pushMouseButton(SDL_BUTTON_RIGHT, true, 0);
+    pushButton(SDL_BUTTON_RIGHT, true);
     updateEvents(&input_);
     // A quick left click while the right button is released: only the left one is held over.
-    pushMouseButton(SDL_BUTTON_LEFT, true, 0);
-    pushMouseButton(SDL_BUTTON_RIGHT, false, 0);
-    pushMouseButton(SDL_BUTTON_LEFT, false, 0);
+    pushButton(SDL_BUTTON_LEFT, true);
+    pushButton(SDL_BUTTON_RIGHT, false);
+    pushButton(SDL_BUTTON_LEFT, false);
     pushKey(SDLK_SPACE, true);
     updateEvents(&input_);
     EXPECT_TRUE(input_.mouseButtons[SDL_BUTTON_LEFT]);
@@ -239,8 +230,8 @@ TEST_F(UserInputTest, PressesOfOtherControlsInTheSameDrainKeepTheirOwnLevels) {
 TEST_F(UserInputTest, AFingerIsTheLeftButtonAndIsToldApartFromTheMouse) {
     // A tap whose touch start and end arrive together.
     pushMotion(200, 100);
-    pushMouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID);
-    pushMouseButton(SDL_BUTTON_LEFT, false, SDL_TOUCH_MOUSEID);
+    pushFinger(true);
+    pushFinger(false);
     updateEvents(&input_);
     EXPECT_TRUE(input_.mouseButtons[SDL_BUTTON_LEFT]);
     EXPECT_TRUE(input_.fingerDown);
@@ -249,22 +240,22 @@ TEST_F(UserInputTest, AFingerIsTheLeftButtonAndIsToldApartFromTheMouse) {
     EXPECT_FALSE(input_.fingerDown);
 
     // A finger held down, then lifted.
-    pushMouseButton(SDL_BUTTON_LEFT, true, SDL_TOUCH_MOUSEID);
+    pushFinger(true);
     updateEvents(&input_);
     updateEvents(&input_);
     EXPECT_TRUE(input_.fingerDown);
-    pushMouseButton(SDL_BUTTON_LEFT, false, SDL_TOUCH_MOUSEID);
+    pushFinger(false);
     updateEvents(&input_);
     EXPECT_FALSE(input_.fingerDown);
     EXPECT_FALSE(input_.mouseButtons[SDL_BUTTON_LEFT]);
 
     // The mouse's own buttons are never a finger.
     for (Uint8 button : {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_RIGHT}}) {
-        pushMouseButton(button, true, 0);
+        pushButton(button, true);
         updateEvents(&input_);
         EXPECT_TRUE(input_.mouseButtons[button]);
         EXPECT_FALSE(input_.fingerDown) << "button " << int(button);
-        pushMouseButton(button, false, 0);
+        pushButton(button, false);
         updateEvents(&input_);
     }
 }

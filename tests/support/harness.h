@@ -61,10 +61,12 @@ protected:
     ::testing::AssertionResult showsText(const ComboTexture& slot, int pointSize, const char* text,
                                          SDL_Color colour);
 
-    void pushMotion(int x, int y);
-    void pushButton(Uint8 button, bool down, int x = 0, int y = 0);
-    void pushKey(SDL_Keycode key, bool down);
-    void pushQuit();
+    static void pushMotion(int x, int y);
+    static void pushButton(Uint8 button, bool down, int x = 0, int y = 0);
+    // SDL's touch-to-mouse events: the first finger is the left button, marked as a finger.
+    static void pushFinger(bool down);
+    static void pushKey(SDL_Keycode key, bool down);
+    static void pushQuit();
 
     std::FILE* log_ = nullptr;
     SDL_Surface* surface_ = nullptr;

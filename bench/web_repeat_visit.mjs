@@ -48,7 +48,7 @@ let firstBytes = 0;
 let repeatBytes = 0;
 try {
   for (let run = 0; run < runs; run++) {
-    const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1280, height: 1000 } }));
+    const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1400, height: 740 } }));
     const one = await visit(context, server);
     await within(120000, 'the offline copy', one.page.evaluate(async () => {
       for (;;) {

@@ -160,8 +160,8 @@ const row = (label, pick, digits = 2) => {
 };
 console.log(`${rounds} rounds of ${seconds} s per screen, viewport ${viewport.width} x ${viewport.height}`);
 console.log(`  ${''.padEnd(46)}${builds.map((b) => b.name.padStart(12)).join('')}`);
-row('main thread busy share, title screen', (r) => r.titleShare);
-row('main thread busy share, idle easy board', (r) => r.boardShare);
+row('main thread busy share, title screen', (r) => r.titleShare, 3);
+row('main thread busy share, idle easy board', (r) => r.boardShare, 3);
 row('vignette step period, ms (10 specified)', (r) => r.steps.step);
 row('one round of four turns, ms (5120 specified)', (r) => r.steps.step * 4 * TURN_STEPS, 0);
 row('title frames drawn, median period, ms', (r) => median(r.titleFrames.drawn));

@@ -77,7 +77,8 @@ void gameMainLoop(SDL_Renderer* renderer, InputState* input, GameData* gameData)
     while (!gameData->exitRequested) {
         gameLoopIteration(renderer, input, gameData);
         if (!gameData->exitRequested) {
-            giveWayUntil(&giveWay, nextDueTicks(&gameData->renderDelay, kFramePeriodMs));
+            giveWayUntil(&giveWay, nextDueTicks(&gameData->renderDelay, kFramePeriodMs),
+                         WakeAccuracy::Frame);
         }
     }
 }

@@ -22,9 +22,10 @@ void mainMenuMainLoop(std::FILE* logFile, SDL_Renderer* renderer, InputState* in
     while (!exitRequested) {
         mainMenuIteration(logFile, renderer, input, menu, &exitRequested);
         if (!exitRequested) {
-            giveWayUntil(&giveWay,
-                         std::min(nextDueTicks(&menu->animationDelay, kAnimationStepMs),
-                                  nextDueTicks(&menu->drawDelay, kMenuFramePeriodMs)));
+            const std::uint64_t stepDue = nextDueTicks(&menu->animationDelay, kAnimationStepMs);
+            const std::uint64_t frameDue = nextDueTicks(&menu->drawDelay, kMenuFramePeriodMs);
+            giveWayUntil(&giveWay, std::min(stepDue, frameDue),
+                         stepDue <= frameDue ? WakeAccuracy::Step : WakeAccuracy::Frame);
         }
     }
 }

@@ -6,24 +6,30 @@
 
 #include <cmath>
 
-// Sleeps whole milliseconds, and resumes from a message rather than from the timer: Chromium
-// stretches a timer set from within five nested timers to 4 ms, which would make short waits late.
-EM_ASYNC_JS(void, sleepThenResumeFromMessage, (int ms), {
+// Sleeps whole milliseconds. Chromium stretches a timer set from within five nested timers to 4 ms,
+// which would make short waits late: its task scheduler has no such rule, and elsewhere the wait
+// resumes from a message, which breaks the nesting. One channel serves every wait: making one per
+// wait costs more than the wait's own work.
+EM_ASYNC_JS(void, sleepWholeMilliseconds, (int ms), {
+    if (globalThis.scheduler && scheduler.postTask) {
+        await scheduler.postTask(() => {}, {delay: ms});
+        return;
+    }
+    if (!Module.giveWayChannel) Module.giveWayChannel = new MessageChannel();
+    const channel = Module.giveWayChannel;
     await new Promise((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => {
-            channel.port1.close();
-            resolve();
-        };
+        channel.port1.onmessage = resolve;
         setTimeout(() => channel.port2.postMessage(null), ms);
     });
 });
 
 namespace {
 
-// How late a browser timer usually fires. A wake past the due tick's end would make the action
-// read the next tick, and every such wake would stretch the pacing by a millisecond.
-constexpr double kTimerLatenessMs = 0.4;
+// How late a browser timer may fire and still be caught. A wake past the due tick's end makes the
+// action read the next tick, and stretches the pacing by a millisecond; a wider margin catches
+// more late timers, for a longer spin after the early wakes it brings.
+constexpr double kFrameMarginMs = 0.4;
+constexpr double kStepMarginMs = 0.6;
 
 void findTickEdge(GiveWay* giveWay) {
     const Uint64 start = SDL_GetTicks64();
@@ -34,7 +40,7 @@ void findTickEdge(GiveWay* giveWay) {
 
 }  // namespace
 
-void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks) {
+void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks, WakeAccuracy accuracy) {
     if (SDL_GetTicks64() >= dueTicks) {
         return;
     }
@@ -49,26 +55,34 @@ void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks) {
     // lands just after the due edge; late in one, wake a tick early and wait out the rest here.
     const double intoTick = std::fmod(emscripten_get_now() - giveWay->tickEdge, 1.0);
     Uint64 sleepMs = dueTicks - now;
-    if (intoTick + kTimerLatenessMs >= 1.0) {
+    const double margin = accuracy == WakeAccuracy::Step ? kStepMarginMs : kFrameMarginMs;
+    if (intoTick + margin >= 1.0) {
         --sleepMs;
     }
     if (sleepMs > 0) {
-        sleepThenResumeFromMessage(static_cast<int>(sleepMs));
+        sleepWholeMilliseconds(static_cast<int>(sleepMs));
     }
     while (SDL_GetTicks64() < dueTicks) {
     }
 }
 
+void giveWayInitialisation(GiveWay* giveWay) {
+    giveWay->tickEdge = -1.0;
+    // Every present is followed by a wait, which lets the browser show the frame: a second
+    // hand-back inside the present would only make the next paced action late.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+}
+
 #else
 
 // The desktop loops never sleep.
-void giveWayUntil(GiveWay*, std::uint64_t) {}
-
-#endif
+void giveWayUntil(GiveWay*, std::uint64_t, WakeAccuracy) {}
 
 void giveWayInitialisation(GiveWay* giveWay) {
     giveWay->tickEdge = -1.0;
 }
+
+#endif
 
 std::uint64_t nextDueTicks(const DelayStruct* delay, std::uint32_t periodMs) {
     return delay->previousTicks + periodMs;

@@ -16,6 +16,9 @@ struct GiveWay {
 void giveWayInitialisation(GiveWay* giveWay);
 // The SDL tick at which the action this timer paces may run next.
 std::uint64_t nextDueTicks(const DelayStruct* delay, std::uint32_t periodMs);
+// How sure a wait must be to end within its due tick. A vignette step a tick late slows the whole
+// animation, and is worth a short spin; a frame a tick late is not seen.
+enum class WakeAccuracy : std::uint32_t { Frame, Step };
 // In the browser, returns once SDL's clock reads dueTicks, having left the thread to the browser
 // meanwhile; returns at once if that time has come.
-void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks);
+void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks, WakeAccuracy accuracy);

@@ -66,23 +66,16 @@ void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks, WakeAccuracy accurac
     }
 }
 
-void giveWayInitialisation(GiveWay* giveWay) {
-    giveWay->tickEdge = -1.0;
-    // Every present is followed by a wait, which lets the browser show the frame: a second
-    // hand-back inside the present would only make the next paced action late.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
-}
-
 #else
 
 // The desktop loops never sleep.
 void giveWayUntil(GiveWay*, std::uint64_t, WakeAccuracy) {}
 
+#endif
+
 void giveWayInitialisation(GiveWay* giveWay) {
     giveWay->tickEdge = -1.0;
 }
-
-#endif
 
 std::uint64_t nextDueTicks(const DelayStruct* delay, std::uint32_t periodMs) {
     return delay->previousTicks + periodMs;

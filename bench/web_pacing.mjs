@@ -162,8 +162,8 @@ console.log(`${rounds} rounds of ${seconds} s per screen, viewport ${viewport.wi
 console.log(`  ${''.padEnd(46)}${builds.map((b) => b.name.padStart(12)).join('')}`);
 row('main thread busy share, title screen', (r) => r.titleShare, 3);
 row('main thread busy share, idle easy board', (r) => r.boardShare, 3);
-row('vignette step period, ms (10 specified)', (r) => r.steps.step);
-row('one round of four turns, ms (5120 specified)', (r) => r.steps.step * 4 * TURN_STEPS, 0);
+row('vignette step period, ms (10 by design)', (r) => r.steps.step);
+row('one round of four turns, ms (5120 by design)', (r) => r.steps.step * 4 * TURN_STEPS, 0);
 row('title frames drawn, median period, ms', (r) => median(r.titleFrames.drawn));
 row('title frames drawn, mean period, ms', (r) => mean(r.titleFrames.drawn));
 row('title frames shown, median period, ms', (r) => median(r.titleFrames.shown));

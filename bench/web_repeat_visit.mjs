@@ -30,6 +30,10 @@ async function visit(context, server) {
   }));
   const game = new Game(page);
   await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));
+  // Screenshots only once the program has drawn: each one makes the GPU process draw and read
+  // back the page, and the program's first calls to WebGL would wait behind them.
+  await within(120000, 'the first draw',
+    page.waitForFunction(() => window.firstDraw !== undefined, null, { polling: 50, timeout: 120000 }));
   await game.locate();
   await game.waitFor('the title screen', isTitleScreen, 120000);
   const [ms, compiled, files, running] = await within(10000, 'reading the times', page.evaluate(() => [

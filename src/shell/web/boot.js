@@ -24,6 +24,9 @@
     // Emscripten's own messages are English: only its progress and its start are worth showing.
     if (text === 'Running...') text = 'Démarrage…';
     else if (/^[A-Z][a-z]+\.\.\./.test(text)) text = 'Chargement…';
+    // Every change repaints the page, and a repaint holds up the GPU the program is about to
+    // ask for its context: the same text is not written twice.
+    if (text === status.textContent && status.hidden === (text === '')) return;
     status.textContent = text;
     status.hidden = text === '';
   };
@@ -79,8 +82,14 @@
   }
 
   var progress = {};
+  var progressShownAt = -Infinity;
   function showProgress(file, loaded, total) {
     progress[file] = { loaded: loaded, total: total };
+    // Ten updates a second read as progress; from the offline copy, where the files come in a
+    // few hundredths of a second, more would only repaint the page (see setStatus).
+    var now = performance.now();
+    if (now - progressShownAt < 100) return;
+    progressShownAt = now;
     var sumLoaded = 0;
     var sumTotal = 0;
     var known = true;

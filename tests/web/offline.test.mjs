@@ -176,9 +176,14 @@ describe('offline', () => {
     const pageB = join(second, 'index.html');
     writeFileSync(pageB, readFileSync(pageB, 'utf8').replace('</body>', '<!-- B -->\n</body>'));
     writeFileSync(join(second, 'tavrin.js'), `${readFileSync(join(second, 'tavrin.js'), 'utf8')}\n// B\n`);
-    const buildB = execFileSync(join(repo, 'scripts/web-offline'), [second], { encoding: 'utf8' }).trim();
+    const seal = (folder) => execFileSync(join(repo, 'scripts/web-offline'), [folder], { encoding: 'utf8' }).trim();
+    const buildB = seal(second);
     const buildA = /const BUILD = '([0-9a-f]+)'/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1];
-    assert.notEqual(buildB, buildA);
+    // B has A's file names: only a name drawn from the contents tells the two builds apart.
+    const copyA = join(scratch, 'copy-of-a');
+    cpSync(dist, copyA, { recursive: true });
+    assert.equal(seal(copyA), buildA, 'the same files give the same name');
+    assert.notEqual(buildB, buildA, 'other contents under the same names give another name');
 
     const server = await serveFolder(dist);
     const { context, page, game } = await newPage();

@@ -22,8 +22,8 @@ target_link_options(tavrin PRIVATE
   "-sASYNCIFY_REMOVE=[\"FT_*\",\"ft_*\",\"tt_*\",\"TT_*\",\"cff_*\",\"ps_*\",\"af_*\",\"pfr_*\",\"t1_*\",\"t42_*\",\"pcf_*\",\"bdf_*\",\"sfnt_*\",\"gray_*\",\"psh_*\",\"cid_*\",\"winfnt_*\",\"stbi_*\"]"
   -sALLOW_MEMORY_GROWTH=1
   # SDL's renderer needs no WebGL extension, and turning each one on at start is a round trip
-  # to the GPU process that waits behind the page's own drawing: a repeat visit paid a fifth of
-  # a second for them.
+  # to the GPU process that waits behind the page's own drawing: 0.1 s of every visit's start
+  # here, a fifth of a second on a busy machine.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # So that the page learns the program has ended (Module.onExit) and reads the log (Module.FS).
   -sEXIT_RUNTIME=1

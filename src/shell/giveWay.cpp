@@ -66,10 +66,18 @@ void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks, WakeAccuracy accurac
     }
 }
 
+void giveWayBeforeEnding() {
+    // Emscripten runs a program's exit, and with it the page's onExit, only after a stretch of the
+    // program started by one of its own timers. A wait above resumes from the browser's scheduler
+    // instead: a program ending in that stretch would stop without a word, its last frame frozen.
+    emscripten_sleep(0);
+}
+
 #else
 
 // The desktop loops never sleep.
 void giveWayUntil(GiveWay*, std::uint64_t, WakeAccuracy) {}
+void giveWayBeforeEnding() {}
 
 #endif
 

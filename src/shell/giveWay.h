@@ -22,3 +22,5 @@ enum class WakeAccuracy : std::uint32_t { Frame, Step };
 // In the browser, returns once SDL's clock reads dueTicks, having left the thread to the browser
 // meanwhile; returns at once if that time has come.
 void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks, WakeAccuracy accuracy);
+// In the browser, lets the end of the program reach the page: called once, as main returns.
+void giveWayBeforeEnding();

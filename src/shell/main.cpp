@@ -1,9 +1,11 @@
 // SDL's header renames main to SDL_main where a platform needs its own entry glue.
 #include <SDL.h>
 
+#include "shell/giveWay.h"
 #include "shell/initialize.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
     runGame();
+    giveWayBeforeEnding();
     return 0;
 }

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { Game, isTitleScreen, launch, scale, serve, within } from './support.mjs';
+import { CanvasGame, Game, isTitleScreen, launch, scale, serve, within } from './support.mjs';
 
 const dist = process.env.TAVRIN_WEB_DIST ??
   fileURLToPath(new URL('../../dist/web/', import.meta.url));
@@ -179,6 +179,63 @@ test('the browser build, from the title screen to the end message and a restart'
       await game.waitFor('the title screen after a restart', isTitleScreen, 90000);
       assert.deepEqual(errors, [], 'no error on the page');
     });
+  } finally {
+    await browser?.close();
+    server?.close();
+  }
+});
+
+// Where the program stands when Escape comes decides how its end runs, and a press from outside
+// lands almost anywhere. Here Escape comes as one of the program's waits ends, a different one
+// each visit, whichever kind of timer it waited on: the end must show its message every time.
+// A lost end froze the title screen on one press in ten from outside, two in three here.
+test('Escape on the title screen ends the program with its message, whenever it comes', { timeout: 900000 * scale }, async () => {
+  const VISITS = 12;
+  let server;
+  let browser;
+  try {
+    server = await serve(dist);
+    browser = await launch();
+    const page = await within(30000, 'opening a page', browser.newPage({ viewport: { width: 1400, height: 740 } }));
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await CanvasGame.prepare(page);
+    await within(10000, 'installing the wake probe', page.addInitScript(() => {
+      window.escapeAtWake = 0;  // Escape comes as the n-th wait from now ends; 0: not armed
+      const wake = () => {
+        if (window.escapeAtWake > 0 && --window.escapeAtWake === 0) {
+          window.dispatchEvent(new KeyboardEvent('keydown',
+            { key: 'Escape', code: 'Escape', keyCode: 27, bubbles: true }));
+        }
+      };
+      const setTimeoutBefore = window.setTimeout;
+      window.setTimeout = function (callback, ...rest) {
+        const woken = typeof callback === 'function'
+          ? (...args) => { wake(); return callback(...args); } : callback;
+        return setTimeoutBefore.call(this, woken, ...rest);
+      };
+      if (globalThis.scheduler && scheduler.postTask) {
+        const postTaskBefore = scheduler.postTask;
+        scheduler.postTask = function (callback, ...rest) {
+          return postTaskBefore.call(this, (...args) => { wake(); return callback(...args); }, ...rest);
+        };
+      }
+    }));
+    for (let visit = 1; visit <= VISITS; visit++) {
+      await within(60000, `loading visit ${visit}`, page.goto(server.url, { timeout: 60000 }));
+      // From 10 to 36 frames into the title screen, then the first to fifth wait after that.
+      const frames = 10 + (visit * 7) % 27;
+      const wakes = 1 + visit % 5;
+      await within(60000, `frame ${frames} of visit ${visit}`, page.waitForFunction(
+        (count) => window.framesDrawn >= count, frames, { timeout: 60000 }));
+      await within(10000, 'arming Escape', page.evaluate((n) => { window.escapeAtWake = n; }, wakes));
+      const ended = await within(30000, 'the end message',
+        page.locator('#end').waitFor({ state: 'visible', timeout: 20000 }).then(() => true, () => false));
+      const pending = await within(10000, 'reading the probe', page.evaluate(() => window.escapeAtWake));
+      assert.equal(pending, 0, `visit ${visit}: the program never waited after frame ${frames}`);
+      assert.ok(ended, `visit ${visit}: Escape at the end of wait ${wakes} after frame ${frames} froze the title screen`);
+    }
+    assert.deepEqual(errors, [], 'no error on the page');
   } finally {
     await browser?.close();
     server?.close();

@@ -1,16 +1,25 @@
 // First visit against repeat visit (from the offline copy), over an emulated mobile network:
 // 9 Mbit/s down, 40 ms latency, the files gzipped as a real server sends them. A loopback server
 // alone would hide the download. A figure, not a test: run scripts/build-web first, then
-//   node bench/web_repeat_visit.mjs [RUNS]
+//   node bench/web_repeat_visit.mjs [RUNS] [--swiftshader-compositing]
 // Each run is a fresh profile: a first visit, then, once the service worker holds the build, a
 // second visit in a new tab. The time runs from the start of navigation to the page's first
 // WebGL draw (SDL draws only in its first present, the title screen's); screenshots then confirm
 // that the title screen is what was drawn. Bytes are those that crossed the network.
+// Between the visits the service worker is stopped, as it is when a player comes back later.
+//
+// The page is composited in software, as Chromium itself does on a machine without a GPU. The
+// browser tests' switches (--swiftshader-compositing here) composite it on SwiftShader instead,
+// the emulated GPU the game's WebGL uses: each frame of the page then costs that device 50 to
+// 300 ms on a 2-core machine, and the program's first WebGL calls wait behind them. A player's
+// browser has a real GPU, where a frame of the page costs a millisecond or two, or none.
 import { fileURLToPath } from 'node:url';
 // Uses the browser tests' helpers and their playwright-core (npm ci in tests/web).
 import { Game, isTitleScreen, launch, serveFolder, within } from '../tests/web/support.mjs';
 
-const runs = Number(process.argv[2] ?? 5);
+const options = process.argv.slice(2);
+const runs = Number(options.find((option) => /^\d+$/.test(option)) ?? 5);
+const swiftshaderCompositing = options.includes('--swiftshader-compositing');
 const dist = fileURLToPath(new URL('../dist/web/', import.meta.url));
 const network = { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
 
@@ -45,7 +54,7 @@ async function visit(context, server) {
 }
 
 const server = await serveFolder(dist, { gzip: true });
-const browser = await launch();
+const browser = await launch(swiftshaderCompositing ? [] : ['--disable-gpu-compositing']);
 const first = [];
 const repeat = [];
 let firstBytes = 0;
@@ -61,6 +70,9 @@ try {
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
     }));
+    const cdp = await within(10000, 'a CDP session', context.newCDPSession(one.page));
+    await within(10000, 'enabling the worker domain', cdp.send('ServiceWorker.enable'));
+    await within(10000, 'stopping the worker', cdp.send('ServiceWorker.stopAllWorkers'));
     await one.page.close();
     const two = await visit(context, server);
     first.push(one.ms);
@@ -81,7 +93,8 @@ try {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const range = (values) => `${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)} ms`;
 const ratio = median(repeat) / median(first);
-console.log(`first title frame after navigation, ${runs} runs at 9 Mbit/s and 40 ms:`);
+console.log(`first title frame after navigation, ${runs} runs at 9 Mbit/s and 40 ms, page ` +
+  `composited ${swiftshaderCompositing ? 'on SwiftShader' : 'in software'}:`);
 console.log(`  first visit   median ${median(first).toFixed(0)} ms (${range(first)}), ` +
   `${(firstBytes / 1024).toFixed(0)} KiB over the network before the frame`);
 console.log(`  repeat visit  median ${median(repeat).toFixed(0)} ms (${range(repeat)}), ` +

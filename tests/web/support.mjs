@@ -53,12 +53,13 @@ export function within(ms, what, promise) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-export async function launch() {
+// `extraArgs` go after the usual switches (a benchmark's choice of compositing).
+export async function launch(extraArgs = []) {
   return within(60000, 'starting Chromium', chromium.launch({
     executablePath: process.env.TAVRIN_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     // Software WebGL: this machine has no GPU, and without these Chromium may blocklist WebGL.
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...extraArgs],
   }));
 }
 

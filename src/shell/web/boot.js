@@ -1,7 +1,7 @@
 // Starts the browser build: checks what the browser must offer, downloads tavrin.data and
 // tavrin.wasm itself (so that progress shows and a failed or cut-off download is named instead
-// of leaving "Chargement…" for ever), then runs tavrin.js on them. Once the game runs, a service
-// worker keeps this build for offline play.
+// of leaving "Chargement…" for ever), then runs tavrin.js on them. Once the game's loop runs, a
+// service worker keeps this build for offline play.
 (function () {
   'use strict';
   performance.mark('tavrin-boot');
@@ -227,7 +227,10 @@
     performance.mark('tavrin-running');
     booting = false;
     Module.setStatus('');
-    keepForOffline();
+    // The program runs on from here, in this task, until its loop first waits, about when it
+    // shows its first frame: a timer set now fires only then, so that the worker's start and its
+    // copy of the build do not compete with the program's own.
+    setTimeout(keepForOffline, 0);
   };
   // A trap in the program, or an error in tavrin.js, ends the game: say so rather than freeze.
   window.addEventListener('error', function (event) {

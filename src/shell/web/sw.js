@@ -10,6 +10,10 @@ const SCOPE = self.registration.scope;
 const FAMILY = `tavrin ${SCOPE} `;
 const CACHE = FAMILY + BUILD;
 
+// Every address of the build: its files, and each folder's own address for its index.html.
+const ADDRESSES = FILES.map(([path]) => path).flatMap((path) =>
+  path === 'index.html' || path.endsWith('/index.html') ? [path, path.slice(0, -10)] : [path]);
+
 const hex = (buffer) =>
   [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
 
@@ -40,19 +44,51 @@ async function fill() {
     if (!response) throw new Error(`${path} is not the file of build ${BUILD}`);
     return [path, response];
   }));
+  // A folder's address is kept beside its index.html, so that both find the page offline. The
+  // copies are taken before any is stored: storing one reads its body.
+  const byPath = new Map(responses);
+  const entries = ADDRESSES.map((address) =>
+    [address, byPath.get(address) ?? byPath.get(address + 'index.html').clone()]);
   const cache = await caches.open(CACHE);
   try {
-    await Promise.all(responses.map(([path, response]) => cache.put(new URL(path, SCOPE), response)));
+    await Promise.all(entries.map(([address, response]) =>
+      cache.put(new URL(address, SCOPE), response)));
   } catch (error) {
     await caches.delete(CACHE);
     throw error;
   }
 }
 
+// The build's addresses, exactly, go straight to its cache: a visit from the offline copy then
+// never waits for this worker to start, a good part of such a visit on a slow phone. Any other
+// request, and every request in a browser without routes, still meets the fetch handler below.
+function addRoutes(event) {
+  if (!event.addRoutes || typeof URLPattern !== 'function') return Promise.resolve();
+  const exactly = (text) => text.replace(/[\\*+?(){}:]/g, '\\$&');
+  const routes = ADDRESSES.map((address) => {
+    const url = new URL(address, SCOPE);
+    return {
+      condition: {
+        urlPattern: new URLPattern({
+          protocol: exactly(url.protocol.slice(0, -1)),
+          hostname: exactly(url.hostname),
+          port: url.port,
+          pathname: exactly(url.pathname),
+          search: '',
+        }),
+        requestMethod: 'GET',
+      },
+      source: { cacheName: CACHE },
+    };
+  });
+  // Without them the worker serves the same files itself, a little later.
+  return event.addRoutes(routes).catch(() => {});
+}
+
 // A new build takes over as soon as it is kept whole: pages that run the old one hold all its
 // files already, and a page still loading starts again (boot.js).
 self.addEventListener('install', (event) => {
-  event.waitUntil(fill().then(() => self.skipWaiting()));
+  event.waitUntil(Promise.all([fill(), addRoutes(event)]).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -71,7 +107,6 @@ self.addEventListener('fetch', (event) => {
     const url = new URL(request.url);
     url.search = '';
     url.hash = '';
-    if (url.pathname.endsWith('/')) url.pathname += 'index.html';
     const cached = await (await caches.open(CACHE)).match(url);
     return cached ?? fetch(request);
   })());

@@ -10,7 +10,7 @@
 //
 // The page is composited in software, as Chromium itself does on a machine without a GPU. The
 // browser tests' switches (--swiftshader-compositing here) composite it on SwiftShader instead,
-// the emulated GPU the game's WebGL uses: each frame of the page then costs that device 50 to
+// the emulated GPU the game's WebGL uses: each frame of the page then costs that device 20 to
 // 300 ms on a 2-core machine, and the program's first WebGL calls wait behind them. A player's
 // browser has a real GPU, where a frame of the page costs a millisecond or two, or none.
 import { fileURLToPath } from 'node:url';

@@ -11,7 +11,7 @@ const FAMILY = `tavrin ${SCOPE} `;
 const CACHE = FAMILY + BUILD;
 
 // Every address of the build: its files, and each folder's own address for its index.html.
-const ADDRESSES = FILES.map(([path]) => path).flatMap((path) =>
+const ADDRESSES = FILES.flatMap(([path]) =>
   path === 'index.html' || path.endsWith('/index.html') ? [path, path.slice(0, -10)] : [path]);
 
 const hex = (buffer) =>

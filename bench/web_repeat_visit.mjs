@@ -33,16 +33,22 @@ async function visit(context, server) {
   await within(10000, 'draw probe', page.addInitScript(() => {
     const draw = WebGLRenderingContext.prototype.drawArrays;
     WebGLRenderingContext.prototype.drawArrays = function (...args) {
-      window.firstDraw ??= performance.now();
+      if (window.firstDraw === undefined) {
+        window.firstDraw = performance.now();
+        console.debug('tavrin-first-draw');
+      }
       return draw.apply(this, args);
     };
   }));
   const game = new Game(page);
-  await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));
   // Screenshots only once the program has drawn: each one makes the GPU process draw and read
-  // back the page, and the program's first calls to WebGL would wait behind them.
-  await within(120000, 'the first draw',
-    page.waitForFunction(() => window.firstDraw !== undefined, null, { polling: 50, timeout: 120000 }));
+  // back the page, and the program's first calls to WebGL would wait behind them. The page says
+  // when, rather than being asked every few hundredths: each question is a task on its main
+  // thread, which a repeat visit keeps busy from start to frame.
+  const drawn = page.waitForEvent('console',
+    { predicate: (message) => message.text() === 'tavrin-first-draw', timeout: 120000 });
+  await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));
+  await within(120000, 'the first draw', drawn);
   await game.locate();
   await game.waitFor('the title screen', isTitleScreen, 120000);
   const [ms, compiled, files, running] = await within(10000, 'reading the times', page.evaluate(() => [

@@ -12,7 +12,7 @@
   var status = document.getElementById('status');
   var booting = true;      // until the program runs: a file of another build must not get in
   var failed = false;
-  var downloads = {};      // file name -> ArrayBuffer, kept when a retry fetches the others
+  var downloads = {};      // file name -> its bytes, or the compiled program: kept for a retry
   var wasmModule = null;
   var script = null;
 
@@ -111,14 +111,16 @@
   }
 
   // Fetches one file whole, or rejects with a DownloadError that says what went wrong.
-  // `answered` sees the response first, before its body is read.
+  // `answered` sees the response first; what it returns, if anything, stands for the file, and
+  // the body is left to it.
   function download(file, retrying, answered) {
     return fetch(file, { cache: retrying ? 'no-cache' : 'default' }).then(function (response) {
       if (!response.ok) {
         throw new DownloadError(file, 'le serveur répond ' + response.status +
                                 (response.status === 404 ? ', fichier introuvable' : ''));
       }
-      if (answered) answered(response);
+      var taken = answered && answered(response);
+      if (taken) return taken;
       // A compressed answer counts its compressed bytes: its length says nothing of the file's.
       var total = response.headers.get('Content-Encoding') ? 0
         : Number(response.headers.get('Content-Length')) || 0;
@@ -150,35 +152,52 @@
     });
   }
 
+  // The program compiles as it arrives, and the browser keeps the compiled code for the next
+  // visit; a server that does not call it application/wasm gets it compiled once whole.
+  // Resolves with the compiled program.
+  function downloadProgram(retrying) {
+    var file = 'tavrin.wasm';
+    var streaming = typeof WebAssembly.compileStreaming === 'function';
+    // From the offline copy the files come in a few hundredths of a second, with no progress
+    // worth showing: the response goes to the compiler alone. Read by the page as well, it would
+    // cost such a visit a twentieth of a second. A copy the compiler refuses is read whole.
+    var alone = streaming && 'serviceWorker' in navigator &&
+      Boolean(navigator.serviceWorker.controller);
+    var compiling = null;
+    return download(file, retrying, function (response) {
+      if (!streaming) return null;
+      compiling = WebAssembly.compileStreaming(alone ? response : response.clone());
+      compiling.catch(function () {});
+      return alone && compiling.catch(function () {
+        compiling = null;
+        return download(file, retrying);
+      });
+    }).then(function (got) {
+      if (got instanceof WebAssembly.Module) return got;
+      return (compiling || Promise.reject()).catch(function () {
+        return WebAssembly.compile(got);
+      });
+    }).then(function (compiled) {
+      performance.mark('tavrin-wasm-compiled');
+      wasmModule = compiled;
+      return compiled;
+    }, function (error) {
+      if (error instanceof DownloadError) throw error;
+      // A truncated or damaged program fails here, by name.
+      throw new DownloadError(file, 'fichier abîmé ou incomplet');
+    });
+  }
+
   var attempts = 0;
   function load() {
     var retrying = attempts++ > 0;
     Module.setStatus('Chargement…');
     Promise.all(FILES.map(function (file) {
       if (downloads[file]) return downloads[file];
-      // The program compiles as it arrives, and the browser keeps the compiled code for the next
-      // visit; a server that does not call it application/wasm gets it compiled once whole.
-      var compiling = null;
-      function streamed(response) {
-        if (file !== 'tavrin.wasm' || !WebAssembly.compileStreaming) return;
-        compiling = WebAssembly.compileStreaming(response.clone());
-        compiling.catch(function () {});
-      }
-      return download(file, retrying, streamed).then(function (buffer) {
-        if (file !== 'tavrin.wasm') return buffer;
-        return (compiling || Promise.reject()).catch(function () {
-          return WebAssembly.compile(buffer);
-        }).then(function (compiled) {
-          performance.mark('tavrin-wasm-compiled');
-          wasmModule = compiled;
-          return buffer;
-        }, function () {
-          // A truncated or damaged program fails here, by name.
-          throw new DownloadError(file, 'fichier abîmé ou incomplet');
-        });
-      }).then(function (buffer) {
-        downloads[file] = buffer;
-        return buffer;
+      var got = file === 'tavrin.wasm' ? downloadProgram(retrying) : download(file, retrying);
+      return got.then(function (kept) {
+        downloads[file] = kept;
+        return kept;
       });
     })).then(function () {
       // Where the time goes, for bench/web_repeat_visit.mjs and the browser's profiler.
@@ -259,6 +278,7 @@
     Module.canvas.getContext = function (kind) {
       var context = getContext.apply(this, arguments);
       if (/webgl/.test(kind) && webgl !== true) webgl = Boolean(context);
+      if (context && /webgl/.test(kind)) showOnFirstDraw(this, context);
       return context;
     };
     var ended = Module.onExit;
@@ -271,6 +291,21 @@
            'Activez l’accélération graphique dans ses réglages, ou essayez un autre navigateur, ' +
            'puis rechargez la page.', 'Recharger', reload);
     };
+  }
+
+  // Without a GPU to composite the page, the browser reads every changed WebGL canvas back to
+  // show it, a new context counting as changed: with the canvas in sight, the program's wait for
+  // its first frame would hold up that frame behind a readback of an empty picture, a tenth of a
+  // second here. The canvas stays out of sight (index.html) until the program first draws on it.
+  function showOnFirstDraw(canvas, context) {
+    var drawing = ['clear', 'drawArrays', 'drawElements'];
+    drawing.forEach(function (name) {
+      context[name] = function () {
+        drawing.forEach(function (each) { delete context[each]; });
+        canvas.classList.add('drawn');
+        return context[name].apply(context, arguments);
+      };
+    });
   }
 
   // A new build takes over as soon as it is kept whole (see sw.js): a page still loading must then

@@ -1,5 +1,5 @@
 // Time from navigation to the title screen's first frame in headless Chromium, for the README.
-// A figure, not a test: run scripts/build-web first, then
+// A figure, not a test: run ports/web/build.sh first, then
 //   node bench/web_first_frame.mjs [RUNS]
 // Each run opens a fresh page (empty cache). The first frame is timed in the page, from the start
 // of navigation to the first WebGL draw (SDL draws only in its first present, the title screen's);

@@ -1,6 +1,6 @@
 // First visit against repeat visit (from the offline copy), over an emulated mobile network:
 // 9 Mbit/s down, 40 ms latency, the files gzipped as a real server sends them. A loopback server
-// alone would hide the download. A figure, not a test: run scripts/build-web first, then
+// alone would hide the download. A figure, not a test: run ports/web/build.sh first, then
 //   node bench/web_repeat_visit.mjs [RUNS] [--swiftshader-compositing]
 // Each run is a fresh profile: a first visit, then, once the service worker holds the build, a
 // second visit in a new tab. The time runs from the start of navigation to the page's first

@@ -2,8 +2,8 @@
 # Installs what Tavrin needs on Debian or Ubuntu: building it, and with options more.
 # Idempotent and silent when nothing is missing.
 # Usage: scripts/install-deps.sh [--windows] [--web] [--test]
-#   --windows  cross-building for Windows (scripts/build-windows)
-#   --web      building for the browser (scripts/build-web)
+#   --windows  cross-building for Windows (ports/windows/build.sh)
+#   --web      building for the browser (ports/web/build.sh)
 #   --test     everything ./test.sh runs: both of the above, the package and release tools
 set -euo pipefail
 

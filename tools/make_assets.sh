@@ -62,9 +62,9 @@ install -m 644 "$font_source" "$repo/fonts/arial.ttf"
 SDL_VIDEODRIVER=dummy "$work/make_assets" "$work/package/img/google/64" "$repo/fonts/arial.ttf" "$work/out"
 install -m 644 "$work"/out/*.png "$repo/textures/"
 # The web app's icons need no picture set: they are drawn at each size.
-mkdir -p "$work/icons" "$repo/src/shell/web/icons"
+mkdir -p "$work/icons" "$repo/ports/web/page/icons"
 "$work/make_assets" --icons "$work/icons"
-install -m 644 "$work"/icons/*.png "$repo/src/shell/web/icons/"
+install -m 644 "$work"/icons/*.png "$repo/ports/web/page/icons/"
 
 echo "wrote $(find "$work/out" -name '*.png' | wc -l) images to textures/ and fonts/arial.ttf"
-(cd "$repo" && sha256sum textures/*.png fonts/arial.ttf src/shell/web/icons/*.png | LC_ALL=C sort -k2 | sha256sum | sed "s/ .*/  (digest of all outputs)/")
+(cd "$repo" && sha256sum textures/*.png fonts/arial.ttf ports/web/page/icons/*.png | LC_ALL=C sort -k2 | sha256sum | sed "s/ .*/  (digest of all outputs)/")

@@ -7,14 +7,16 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "facts.h"
+
 constexpr std::size_t kLogPathCapacity = 2048;
-constexpr int kWindowWidth = 1080;
-constexpr int kWindowHeight = 740;
-constexpr const char* kWindowTitle = "Tavrin - jeu de m\xc3\xa9moire";
-constexpr const char* kPrefOrganisation = "Brindlecot";
-constexpr const char* kPrefApplication = "Tavrin";
+constexpr int kWindowWidth = facts::kWindowWidth;
+constexpr int kWindowHeight = facts::kWindowHeight;
+constexpr const char* kWindowTitle = facts::kWindowTitle;
+constexpr const char* kPrefOrganisation = facts::kOrganisation;
+constexpr const char* kPrefApplication = facts::kApplication;
 constexpr const char* kLogFileName = "gameLogs.txt";
-constexpr const char* kWindowIconPath = "textures/5.png";
+constexpr const char* kWindowIconPath = facts::kIconPath;
 
 void runGame();
 std::FILE* initializeLogFile(const char* organisation, const char* application,

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
-constexpr SDL_Color kBackgroundColour{0, 127, 14, 255};
+#include "facts.h"
+
+constexpr SDL_Color kBackgroundColour{facts::kBoardRed, facts::kBoardGreen, facts::kBoardBlue, 255};
 constexpr const char* kFontPath = "fonts/arial.ttf";
 
 // Sets the background colour as the renderer's draw colour, the one SDL_RenderClear uses.

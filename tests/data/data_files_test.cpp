@@ -181,7 +181,7 @@ TEST_F(DataFiles, FontRendersEveryTextOfTheGame) {
     }
 }
 
-// The browser build carries a cut-down copy of the font, data/web/arial.ttf: every text the game
+// The browser build carries a cut-down copy of the font, ports/web/arial.ttf: every text the game
 // draws must come out of it exactly as out of the whole font, pixel for pixel (hinting, metrics
 // and kerning included), the counter with any number.
 TEST_F(DataFiles, WebFontDrawsEveryTextOfTheGameExactlyAsTheWholeFont) {
@@ -206,7 +206,7 @@ TEST_F(DataFiles, WebFontDrawsEveryTextOfTheGameExactlyAsTheWholeFont) {
     std::map<int, std::pair<Font, Font>> fonts;
     for (int points : {kTitlePoints, kGameTextPoints}) {
         Font whole(TTF_OpenFont(dataPath("fonts/arial.ttf").c_str(), points));
-        Font cut(TTF_OpenFont(dataPath("data/web/arial.ttf").c_str(), points));
+        Font cut(TTF_OpenFont(dataPath("ports/web/arial.ttf").c_str(), points));
         ASSERT_NE(whole, nullptr) << TTF_GetError();
         ASSERT_NE(cut, nullptr) << TTF_GetError();
         fonts.emplace(points, std::make_pair(std::move(whole), std::move(cut)));

@@ -170,13 +170,13 @@ describe('offline', () => {
   });
 
   test('a new build replaces the offline copy of the old one, and none of the old files is served again', { timeout: 300000 }, async () => {
-    // Build B: the same program with a different page and loader, sealed as scripts/build-web does.
+    // Build B: the same program with a different page and loader, sealed as ports/web/build.sh does.
     const second = join(scratch, 'second');
     cpSync(dist, second, { recursive: true });
     const pageB = join(second, 'index.html');
     writeFileSync(pageB, readFileSync(pageB, 'utf8').replace('</body>', '<!-- B -->\n</body>'));
     writeFileSync(join(second, 'tavrin.js'), `${readFileSync(join(second, 'tavrin.js'), 'utf8')}\n// B\n`);
-    const seal = (folder) => execFileSync(join(repo, 'scripts/web-offline'), [folder], { encoding: 'utf8' }).trim();
+    const seal = (folder) => execFileSync(join(repo, 'ports/web/offline.sh'), [folder], { encoding: 'utf8' }).trim();
     const buildB = seal(second);
     const buildA = /const BUILD = '([0-9a-f]+)'/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1];
     // B has A's file names: only a name drawn from the contents tells the two builds apart.

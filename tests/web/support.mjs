@@ -181,7 +181,7 @@ export class Game {
   }
 }
 
-// The title screen as every window test knows it (tests/e2e/play_lib.sh asks the same): green
+// The title screen as every window test knows it (tests/support/play_lib.sh asks the same): green
 // above and below the three buttons, and the four vignettes. One turning vignette is edge-on for
 // a moment only, so waiting for all four costs a frame at most.
 export function isTitleScreen(shot) {

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Rewrites ports/linux/icons/tavrin-{32,48,128}.png from textures/5.png (the 64x64 icon itself).
+# Same ImageMagick, same bytes: fixed filter, no metadata, no timestamps.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+for size in 32 48 128; do
+  # /usr/bin/convert: a stand-in convert may shadow ImageMagick's on PATH.
+  /usr/bin/convert "$repo/textures/5.png" -strip -filter Lanczos -resize "${size}x${size}" \
+    -define png:exclude-chunks=date,time,tIME "PNG32:$repo/ports/linux/icons/tavrin-$size.png"
+done

@@ -1,0 +1,55 @@
+# The browser build (Emscripten): the same program, linked as tavrin.js + tavrin.wasm, with the
+# textures and the font packed into tavrin.data at the relative paths the game opens.
+
+# Emscripten puts SDL 1.2 headers on its own include path: the SDL2 we built must win.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_LIBRARIES SDL2::SDL2-static)
+check_cxx_source_compiles("#include <SDL.h>
+static_assert(SDL_MAJOR_VERSION == 2, \"SDL 1.2 headers\");
+int main() { return 0; }" TAVRIN_WEB_SDL2_HEADERS)
+unset(CMAKE_REQUIRED_LIBRARIES)
+if(NOT TAVRIN_WEB_SDL2_HEADERS)
+  message(FATAL_ERROR "SDL.h is not SDL2's: check CMAKE_PREFIX_PATH")
+endif()
+
+set_target_properties(tavrin PROPERTIES SUFFIX .js)
+target_link_options(tavrin PRIVATE
+  # The game's loops never return to the browser: Asyncify lets SDL_RenderPresent and
+  # SDL_Delay yield to it.
+  -sASYNCIFY
+  # FreeType and the PNG decoder never reach a yield: leaving their code as it is saves about
+  # 50 KB of the gzipped download.
+  "-sASYNCIFY_REMOVE=[\"FT_*\",\"ft_*\",\"tt_*\",\"TT_*\",\"cff_*\",\"ps_*\",\"af_*\",\"pfr_*\",\"t1_*\",\"t42_*\",\"pcf_*\",\"bdf_*\",\"sfnt_*\",\"gray_*\",\"psh_*\",\"cid_*\",\"winfnt_*\",\"stbi_*\"]"
+  -sALLOW_MEMORY_GROWTH=1
+  # SDL's renderer needs no WebGL extension, and turning each one on at start is a round trip
+  # to the GPU process that waits behind the page's own drawing: 0.1 s of every visit's start
+  # here, a fifth of a second on a busy machine.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  # So that the page learns the program has ended (Module.onExit) and reads the log (Module.FS).
+  -sEXIT_RUNTIME=1
+  -sEXPORTED_RUNTIME_METHODS=FS
+  -sENVIRONMENT=web
+  )
+# The game's data, file by file in a sorted order: the packager would take a folder in the order
+# the file system lists it, which differs from machine to machine. Licences ship beside the
+# page, not inside the game's data. The font is cut down to French characters
+# (ports/web/make-font.sh): a fifth of the download, and every text the game draws comes out the
+# same.
+file(GLOB tavrin_web_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/textures/*.png)
+list(SORT tavrin_web_pictures)
+foreach(file ${tavrin_web_pictures})
+  file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
+  target_link_options(tavrin PRIVATE "SHELL:--preload-file ${file}@${name}")
+endforeach()
+target_link_options(tavrin PRIVATE
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/ports/web/arial.ttf@fonts/arial.ttf")
+set(tavrin_web_data ${tavrin_web_pictures} ${PROJECT_SOURCE_DIR}/ports/web/arial.ttf)
+# A change of data alone must relink, since the data package is made at link time.
+set_property(TARGET tavrin APPEND PROPERTY LINK_DEPENDS ${tavrin_web_data})
+
+# Only for the benchmark's baseline: the loops hand the thread back to the browser only when SDL
+# presents a frame, as before they waited for their next paced action.
+option(TAVRIN_WEB_YIELD_WHEN_PRESENTING_ONLY "Browser baseline for bench/web_pacing.mjs" OFF)
+if(TAVRIN_WEB_YIELD_WHEN_PRESENTING_ONLY)
+  target_compile_definitions(tavrin_core PRIVATE TAVRIN_WEB_YIELD_WHEN_PRESENTING_ONLY)
+endif()

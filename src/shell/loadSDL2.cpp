@@ -2,6 +2,19 @@
 
 #include <SDL_image.h>
 
+namespace {
+
+// The slot takes the surface's size even without a texture: a button that failed here can still
+// be pressed.
+void fillFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, ComboTexture* combo) {
+    combo->texture = SDL_CreateTextureFromSurface(renderer, surface);
+    combo->w = surface->w;
+    combo->h = surface->h;
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
 void resetComboTextureSize(ComboTexture* combo) {
     if (combo == nullptr) {
         return;
@@ -20,11 +33,7 @@ void loadComboTextures(std::FILE* logFile, SDL_Renderer* renderer, const char* p
         combo->texture = nullptr;
         return;
     }
-    combo->texture = SDL_CreateTextureFromSurface(renderer, image);
-    // The size is kept even without a texture: a button that failed here can still be pressed.
-    combo->w = image->w;
-    combo->h = image->h;
-    SDL_FreeSurface(image);
+    fillFromSurface(renderer, image, combo);
     if (combo->texture == nullptr) {
         std::fprintf(logFile, "Error: loading SDL_Texture from file: %s impossible, reason: %s\n",
                      path, SDL_GetError());
@@ -44,10 +53,7 @@ void loadBlendedTextTexture(std::FILE* logFile, SDL_Renderer* renderer, TTF_Font
         combo->texture = nullptr;
         return;
     }
-    combo->texture = SDL_CreateTextureFromSurface(renderer, surface);
-    combo->w = surface->w;
-    combo->h = surface->h;
-    SDL_FreeSurface(surface);
+    fillFromSurface(renderer, surface, combo);
 }
 
 void freeComboTextureIfAny(ComboTexture* combo) {

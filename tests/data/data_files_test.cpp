@@ -14,7 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "harness.h"
+
 namespace {
+
+using tavrin_test::sourcePath;
 
 constexpr int kFaceCount = 63;
 constexpr int kCardSize = 64;
@@ -32,14 +36,10 @@ struct FontDeleter {
 };
 using Font = std::unique_ptr<TTF_Font, FontDeleter>;
 
-std::string dataPath(const std::string& relative) {
-    return std::string(TAVRIN_SOURCE_DIR) + "/" + relative;
-}
-
 std::string facePath(int index) {
     char name[32];
     std::snprintf(name, sizeof name, "textures/%d.png", index);
-    return dataPath(name);
+    return sourcePath(name);
 }
 
 // Loads a picture as byte-order independent RGBA, so pixels can be compared.
@@ -101,7 +101,7 @@ TEST_F(DataFiles, CardsAreDistinctLightFacesAndADarkBackAllSixtyFourSquare) {
     std::vector<std::string> paths;
     for (int i = 0; i < kFaceCount; ++i)
         paths.push_back(facePath(i));
-    paths.push_back(dataPath("textures/back.png"));
+    paths.push_back(sourcePath("textures/back.png"));
 
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
@@ -131,7 +131,7 @@ TEST_F(DataFiles, CardsAreDistinctLightFacesAndADarkBackAllSixtyFourSquare) {
 TEST_F(DataFiles, ButtonsLoadAtAUsableSize) {
     for (const char* name : {"btnEasy.png", "btnAverage.png", "btnHard.png", "btnReplay.png"}) {
         SCOPED_TRACE(name);
-        Surface button(IMG_Load(dataPath(std::string("textures/") + name).c_str()));
+        Surface button(IMG_Load(sourcePath(std::string("textures/") + name).c_str()));
         ASSERT_NE(button, nullptr) << IMG_GetError();
         EXPECT_GE(button->w, 80);
         EXPECT_LE(button->w, 400);
@@ -141,7 +141,7 @@ TEST_F(DataFiles, ButtonsLoadAtAUsableSize) {
 }
 
 TEST_F(DataFiles, FontRendersEveryTextOfTheGame) {
-    const std::string path = dataPath("fonts/arial.ttf");
+    const std::string path = sourcePath("fonts/arial.ttf");
     Font game(TTF_OpenFont(path.c_str(), kGameTextPoints));
     Font title(TTF_OpenFont(path.c_str(), kTitlePoints));
     ASSERT_NE(game, nullptr) << TTF_GetError();
@@ -205,8 +205,8 @@ TEST_F(DataFiles, WebFontDrawsEveryTextOfTheGameExactlyAsTheWholeFont) {
 
     std::map<int, std::pair<Font, Font>> fonts;
     for (int points : {kTitlePoints, kGameTextPoints}) {
-        Font whole(TTF_OpenFont(dataPath("fonts/arial.ttf").c_str(), points));
-        Font cut(TTF_OpenFont(dataPath("ports/web/arial.ttf").c_str(), points));
+        Font whole(TTF_OpenFont(sourcePath("fonts/arial.ttf").c_str(), points));
+        Font cut(TTF_OpenFont(sourcePath("ports/web/arial.ttf").c_str(), points));
         ASSERT_NE(whole, nullptr) << TTF_GetError();
         ASSERT_NE(cut, nullptr) << TTF_GetError();
         fonts.emplace(points, std::make_pair(std::move(whole), std::move(cut)));

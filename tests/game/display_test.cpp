@@ -5,19 +5,22 @@
 #include <thread>
 #include <vector>
 
+#include "events.h"
 #include "game/allocMeltCardsData.h"
 #include "game/displayCards.h"
 #include "game/displayText.h"
 #include "game/gameContext.h"
 #include "game/gameGraphics.h"
-#include "game/initGlobalGameData.h"
-#include "harness.h"
+#include "gameFixture.h"
 #include "loopCalls.h"
 
 namespace {
 
 using tavrin_test::DelayedQuit;
 using tavrin_test::kGreen;
+using tavrin_test::pushButton;
+using tavrin_test::pushKey;
+using tavrin_test::pushMotion;
 using tavrin_test::sameColour;
 
 constexpr SDL_Color kMagenta{255, 0, 255, 255};
@@ -29,34 +32,18 @@ struct Expectation {
     SDL_Texture* texture;  // null: only the background
 };
 
-class GameFrameTest : public tavrin_test::HeadlessTest {
+class GameFrameTest : public tavrin_test::GameFixture {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        stageAll();
+        GameFixture::SetUp();
         inputInitialisation(&input_);
-    }
-    void TearDown() override {
-        release();
-        HeadlessTest::TearDown();
     }
 
     void start(std::int32_t pairs) {
         release();
-        SDL_SetRenderDrawColor(renderer_, 0, 127, 14, 255);
         game_ = GameData{};
-        initializeEverything(log_, renderer_, &game_, pairs);
-        started_ = true;
+        setUpGame(pairs);
         ASSERT_TRUE(game_.everythingLoaded) << logText();
-    }
-    void release() {
-        if (started_) {
-            freeEverything(&game_);
-            started_ = false;
-        }
     }
 
     // Makes a frame due and draws it; the clock is unsigned, so going back 16 ms is safe.
@@ -120,9 +107,7 @@ protected:
         return game_.cardFaces[game_.cards.cardValues[position]];
     }
 
-    GameData game_{};
     InputState input_{};
-    bool started_ = false;
 };
 
 TEST_F(GameFrameTest, BoardShowsBacksPickedFacesAndEmptyCellsInTheirSquares) {

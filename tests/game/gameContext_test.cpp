@@ -7,15 +7,20 @@
 #include <utility>
 #include <vector>
 
+#include "events.h"
 #include "game/allocMeltCardsData.h"
 #include "game/gameContext.h"
-#include "game/initGlobalGameData.h"
-#include "harness.h"
+#include "gameFixture.h"
 
 namespace {
 
 using tavrin_test::DelayedQuit;
 using tavrin_test::kGreen;
+using tavrin_test::pushButton;
+using tavrin_test::pushFinger;
+using tavrin_test::pushKey;
+using tavrin_test::pushMotion;
+using tavrin_test::pushQuit;
 using tavrin_test::sameColour;
 
 // ---- Picking -------------------------------------------------------------------------------
@@ -87,25 +92,16 @@ SDL_Point centreOf(std::uint32_t position) {
             64 + 68 * static_cast<int>(position / 14) + 32};
 }
 
-class GameTurnTest : public tavrin_test::HeadlessTest {
+class GameTurnTest : public tavrin_test::GameFixture {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
+        GameFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        stageAll();
-        SDL_SetRenderDrawColor(renderer_, 0, 127, 14, 255);
-        initializeEverything(log_, renderer_, &game_, 21);
-        started_ = true;
+        setUpGame(21);
         ASSERT_TRUE(game_.everythingLoaded) << logText();
         inputInitialisation(&input_);
-    }
-    void TearDown() override {
-        if (started_) {
-            freeEverything(&game_);
-        }
-        HeadlessTest::TearDown();
     }
 
     void iterate() { gameLoopIteration(renderer_, &input_, &game_); }
@@ -134,6 +130,14 @@ protected:
         EXPECT_EQ(found.size(), 2u) << "picture " << picture;
         return {found.at(0), found.at(1)};
     }
+    // Clicks a card of picture 0, then one of picture 1: a miss, left face up.
+    std::pair<std::uint32_t, std::uint32_t> showAMiss() {
+        const std::uint32_t first = positionsOf(0).first;
+        const std::uint32_t second = positionsOf(1).first;
+        clickCard(first);
+        clickCard(second);
+        return {first, second};
+    }
 
     bool leftHeld() const { return input_.mouseButtons[SDL_BUTTON_LEFT]; }
     bool rightHeld() const { return input_.mouseButtons[SDL_BUTTON_RIGHT]; }
@@ -144,9 +148,7 @@ protected:
             << "the counter does not read \"" << text << "\"";
     }
 
-    GameData game_{};
     InputState input_{};
-    bool started_ = false;
 };
 
 TEST_F(GameTurnTest, ScriptedGameIsWonInTwentyOneDrawsAndLeftByTheReplayButton) {
@@ -205,10 +207,7 @@ TEST_F(GameTurnTest, ScriptedGameIsWonInTwentyOneDrawsAndLeftByTheReplayButton) 
 }
 
 TEST_F(GameTurnTest, MissShowsItsMessageThenTurnsBothCardsBackAndCountsADraw) {
-    const std::uint32_t first = positionsOf(0).first;
-    const std::uint32_t second = positionsOf(1).first;
-    clickCard(first);
-    clickCard(second);
+    const auto [first, second] = showAMiss();
     EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
     EXPECT_EQ(game_.cards.messageKind, MessageKind::MESSAGE_WHAT_A_PITY);
     EXPECT_FALSE(game_.cards.pairFound);
@@ -309,11 +308,8 @@ TEST_F(GameTurnTest, RightButtonHeldAtTheSecondPickRemovesTheMatchingPairNextIte
 }
 
 TEST_F(GameTurnTest, LeftButtonIsLeftAloneWhileTwoCardsAreUpAndPicksOnceTheyAreTurned) {
-    const std::uint32_t first = positionsOf(0).first;
-    const std::uint32_t second = positionsOf(1).first;
+    const auto [first, second] = showAMiss();
     const std::uint32_t third = positionsOf(2).first;
-    clickCard(first);
-    clickCard(second);
     pressAt(centreOf(third));
     EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
     EXPECT_EQ(game_.cards.firstCardIndex, first);
@@ -454,10 +450,7 @@ TEST_F(TouchTurnTest, AFingerHeldOnTheSecondCardDoesNotTurnThePairBack) {
 }
 
 TEST_F(TouchTurnTest, AMouseClickNeverTurnsShownCardsBack) {
-    const std::uint32_t first = positionsOf(0).first;
-    const std::uint32_t second = positionsOf(1).first;
-    clickCard(first);
-    clickCard(second);
+    const auto [first, second] = showAMiss();
     ASSERT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
     // A quick click (press and release in one drain), a held one, and one on empty table.
     pushMotion(10, 700);

@@ -6,23 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "emptySlots.h"
 #include "game/gameGraphics.h"
+#include "graphicSlots.h"
 #include "harness.h"
 
 namespace {
 
+using tavrin_test::occurrences;
+
 constexpr SDL_Color kRed{255, 0, 0, 255};
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 constexpr SDL_Color kBlue{0, 0, 255, 255};
-
-int countOf(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 class GameGraphicsTest : public tavrin_test::HeadlessTest {
 protected:
@@ -72,18 +66,12 @@ TEST_F(GameGraphicsTest, TwentyOnePairsReadFacesZeroToTwentyAndFillEverySlot) {
     stageEverythingButFaces();
     load(21);
     EXPECT_EQ(logText(), "");
-    EXPECT_NE(game_.font, nullptr);
+    expectHeld(textSlots(game_), true);
+    expectHeld(imageSlots(game_), true);
     ASSERT_NE(game_.cardFaces, nullptr);
     for (int i = 0; i < 21; ++i) {
         EXPECT_NE(game_.cardFaces[i], nullptr) << "face " << i;
     }
-    EXPECT_NE(game_.cardBack, nullptr);
-    EXPECT_NE(game_.whatAPityText.texture, nullptr);
-    EXPECT_NE(game_.wellDoneText.texture, nullptr);
-    EXPECT_NE(game_.allFoundText.texture, nullptr);
-    EXPECT_NE(game_.hideCardsText.texture, nullptr);
-    EXPECT_NE(game_.drawsCountText.texture, nullptr);
-    EXPECT_NE(game_.replayButton, nullptr);
 }
 
 TEST_F(GameGraphicsTest, MissingFaceIsLoggedByItsPathAndLeavesOnlyItsSlotEmpty) {
@@ -96,7 +84,7 @@ TEST_F(GameGraphicsTest, MissingFaceIsLoggedByItsPathAndLeavesOnlyItsSlotEmpty) 
                         0),
               0u)
         << log;
-    EXPECT_EQ(countOf(log, "Error"), 1) << log;
+    EXPECT_EQ(occurrences(log, "Error"), 1u) << log;
     EXPECT_EQ(log.find('\n'), std::string::npos) << log;
     ASSERT_NE(game_.cardFaces, nullptr);
     for (int i = 0; i < 21; ++i) {
@@ -106,8 +94,8 @@ TEST_F(GameGraphicsTest, MissingFaceIsLoggedByItsPathAndLeavesOnlyItsSlotEmpty) 
             EXPECT_NE(game_.cardFaces[i], nullptr) << "face " << i;
         }
     }
-    EXPECT_NE(game_.cardBack, nullptr);
-    EXPECT_NE(game_.replayButton, nullptr);
+    expectHeld(textSlots(game_), true);
+    expectHeld(imageSlots(game_), true);
 }
 
 TEST_F(GameGraphicsTest, MissingFontIsLoggedTwiceOnOneLineAndLeavesNoTextButTheImages) {
@@ -121,16 +109,10 @@ TEST_F(GameGraphicsTest, MissingFontIsLoggedTwiceOnOneLineAndLeavesNoTextButTheI
     EXPECT_EQ(log, "Error: couldn't open the following font: fonts/arial.ttf because: " + reason +
                        "Error: couldn't load 'fonts/arial.ttf' font due to error: " + reason);
 
-    EXPECT_EQ(game_.font, nullptr);
-    EXPECT_EQ(game_.whatAPityText.texture, nullptr);
-    EXPECT_EQ(game_.wellDoneText.texture, nullptr);
-    EXPECT_EQ(game_.allFoundText.texture, nullptr);
-    EXPECT_EQ(game_.hideCardsText.texture, nullptr);
-    EXPECT_EQ(game_.drawsCountText.texture, nullptr);
+    expectHeld(textSlots(game_), false);
+    expectHeld(imageSlots(game_), true);
     ASSERT_NE(game_.cardFaces, nullptr);
     EXPECT_NE(game_.cardFaces[20], nullptr);
-    EXPECT_NE(game_.cardBack, nullptr);
-    EXPECT_NE(game_.replayButton, nullptr);
 }
 
 TEST_F(GameGraphicsTest, MessagesAndCounterAreRenderedInTheirTextsAndColours) {
@@ -157,24 +139,18 @@ TEST_F(GameGraphicsTest, MessagesAndCounterAreRenderedInTheirTextsAndColours) {
 }
 
 TEST_F(GameGraphicsTest, MessageThatCannotBeMadeIsLoggedAndAnEmptyOneCannotBeRendered) {
-    stage({"fonts/arial.ttf"});
-    TTF_Font* font = TTF_OpenFont("fonts/arial.ttf", 20);
-    ASSERT_NE(font, nullptr) << SDL_GetError();
-    int w = 0;
-    int h = 0;
-    ASSERT_EQ(TTF_SizeUTF8(font, "Bien joué !", &w, &h), 0);
+    TTF_Font* font = openStagedFont(20);
+    ASSERT_NE(font, nullptr);
     // No renderer: the text renders, but no texture can be made of it.
     ComboTexture noTexture{nullptr, -1, -1};
     loadSingleTextTexture(log_, nullptr, &noTexture, "Bien joué !", font, kWhite);
     const std::string textureReason = SDL_GetError();
     EXPECT_EQ(noTexture.texture, nullptr);
-    EXPECT_EQ(noTexture.w, w);
-    EXPECT_EQ(noTexture.h, h);
+    EXPECT_TRUE(tavrin_test::hasSizeOfText(noTexture, font, "Bien joué !"));
     // An empty text gives no surface: the slot is left exactly as it was.
     ComboTexture noSurface{nullptr, 5, 6};
     loadSingleTextTexture(log_, renderer_, &noSurface, "", font, kWhite);
     const std::string surfaceReason = SDL_GetError();
-    TTF_CloseFont(font);
     EXPECT_EQ(noSurface.texture, nullptr);
     EXPECT_EQ(noSurface.w, 5);
     EXPECT_EQ(noSurface.h, 6);

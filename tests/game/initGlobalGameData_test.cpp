@@ -3,32 +3,16 @@
 #include <filesystem>
 #include <string>
 
-#include "emptySlots.h"
-#include "game/initGlobalGameData.h"
-#include "harness.h"
+#include "gameFixture.h"
+#include "graphicSlots.h"
 
 namespace {
 
-class GameSetUpTest : public tavrin_test::HeadlessTest {
+class GameSetUpTest : public tavrin_test::GameFixture {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        stageAll();
-    }
-    void TearDown() override {
-        if (started_) {
-            freeEverything(&game_);
-        }
-        HeadlessTest::TearDown();
-    }
-
     void start(std::int32_t pairs) {
         game_.exitRequested = true;  // left over from a previous game
-        initializeEverything(log_, renderer_, &game_, pairs);
-        started_ = true;
+        setUpGame(pairs);
     }
     void removeFile(const char* relative) {
         ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(workDir()) / relative));
@@ -52,9 +36,6 @@ protected:
             EXPECT_FALSE(cards.removedCards[i]) << "position " << i;
         }
     }
-
-    GameData game_{};
-    bool started_ = false;
 };
 
 TEST_F(GameSetUpTest, WithEveryFileEverythingIsLoadedForEachLevel) {
@@ -64,8 +45,7 @@ TEST_F(GameSetUpTest, WithEveryFileEverythingIsLoadedForEachLevel) {
         EXPECT_TRUE(game_.everythingLoaded);
         EXPECT_TRUE(isEveythingOk(&game_));
         expectFreshDeal(static_cast<std::uint32_t>(pairs));
-        freeEverything(&game_);
-        started_ = false;
+        release();
     }
     EXPECT_EQ(logText(), "");
 }
@@ -79,8 +59,7 @@ TEST_F(GameSetUpTest, MissingImageMarksTheGameIncompleteButItIsStillDealt) {
         EXPECT_TRUE(areDisplayTextsAllLoaded(&game_));
         EXPECT_NE(logText().find(missing), std::string::npos);
         expectFreshDeal(21);
-        freeEverything(&game_);
-        started_ = false;
+        release();
         stage({missing});
     }
 }
@@ -109,8 +88,7 @@ TEST_F(GameSetUpTest, BoardThatCouldNotBeDealtIsNotLoaded) {
 TEST_F(GameSetUpTest, ReleaseDestroysEveryTextureAndEmptiesTheDeck) {
     start(63);
     ASSERT_TRUE(game_.everythingLoaded);
-    freeEverything(&game_);
-    started_ = false;
+    release();
     expectEveryGraphicSlotEmpty(game_);
     EXPECT_EQ(game_.cards.cardValues, nullptr);
     EXPECT_EQ(game_.cards.removedCards, nullptr);

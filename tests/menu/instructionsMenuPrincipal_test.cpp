@@ -5,12 +5,17 @@
 #include <thread>
 #include <vector>
 
+#include "events.h"
 #include "harness.h"
 #include "menu/instructionsMenuPrincipal.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using tavrin_test::occurrences;
+using tavrin_test::pushButton;
+using tavrin_test::pushMotion;
+using tavrin_test::pushQuit;
 
 constexpr SDL_Color kRed{255, 0, 0, 255};
 constexpr SDL_Color kBlue{0, 0, 255, 255};
@@ -21,14 +26,6 @@ constexpr SDL_Color kBlack{0, 0, 0, 255};
 // With no face files staged, a game logs one failure per face it tries: faces 0..pairs-1.
 std::string faceFailure(int face) {
     return "following texture path: textures/" + std::to_string(face) + ".png ,";
-}
-
-int count(const std::string& text, const std::string& part) {
-    int found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
 }
 
 // Sends an event over and over from another thread, starting only once the menu has drained
@@ -48,20 +45,6 @@ public:
     }
     EventsDuringGame(const EventsDuringGame&) = delete;
     EventsDuringGame& operator=(const EventsDuringGame&) = delete;
-
-    static SDL_Event quit() {
-        SDL_Event event{};
-        event.type = SDL_QUIT;
-        return event;
-    }
-    static SDL_Event escape() {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = SDLK_ESCAPE;
-        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        return event;
-    }
 
 private:
     void run() {
@@ -120,12 +103,6 @@ protected:
     // Log written since `from` characters.
     std::string logSince(std::size_t from) { return logText().substr(from); }
 
-    void expectCanvas(int x, int y, SDL_Color expected) {
-        const SDL_Color actual = pixel(x, y);
-        EXPECT_TRUE(tavrin_test::sameColour(actual, expected))
-            << "at (" << x << ", " << y << "): " << actual << " instead of " << expected;
-    }
-
     void drawFrameNow() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         menu_.drawDelay.previousTicks = SDL_GetTicks64() - 16;
@@ -164,7 +141,7 @@ TEST_F(MenuLoopTest, ButtonAreaIsHalfOpenAroundItsCentre) {
         pushQuit();  // ends at once a game that starts
         const std::size_t before = logText().size();
         checkButtonClick(log_, renderer_, &input_, &button, SDL_Point{540, 292}, 21);
-        EXPECT_EQ(count(logSince(before), faceFailure(0)), p.starts ? 1 : 0);
+        EXPECT_EQ(occurrences(logSince(before), faceFailure(0)), p.starts ? 1u : 0u);
     }
 }
 
@@ -176,7 +153,7 @@ TEST_F(MenuLoopTest, OnlyTheLeftButtonPresses) {
     input_.mouseButtons[SDL_BUTTON_LEFT] = false;
     pushQuit();
     checkButtonClick(log_, renderer_, &input_, &button, SDL_Point{540, 292}, 21);
-    EXPECT_EQ(count(logText(), faceFailure(0)), 0);
+    EXPECT_EQ(occurrences(logText(), faceFailure(0)), 0u);
 }
 
 TEST_F(MenuLoopTest, EachDifficultyStartsItsGameAndTheCloseInItEndsTheMenu) {
@@ -195,13 +172,13 @@ TEST_F(MenuLoopTest, EachDifficultyStartsItsGameAndTheCloseInItEndsTheMenu) {
         pushMotion(540, c.y);
         pushButton(SDL_BUTTON_LEFT, true, 540, c.y);
         {
-            EventsDuringGame closing(EventsDuringGame::quit());
+            EventsDuringGame closing(tavrin_test::quitEvent());
             mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
         }
         const std::string log = logSince(before);
-        EXPECT_EQ(count(log, faceFailure(0)), 1) << "exactly one game";
-        EXPECT_EQ(count(log, faceFailure(c.pairs - 1)), 1) << log;
-        EXPECT_EQ(count(log, faceFailure(c.pairs)), 0) << log;
+        EXPECT_EQ(occurrences(log, faceFailure(0)), 1u) << "exactly one game";
+        EXPECT_EQ(occurrences(log, faceFailure(c.pairs - 1)), 1u) << log;
+        EXPECT_EQ(occurrences(log, faceFailure(c.pairs)), 0u) << log;
         EXPECT_TRUE(input_.quit);
         EXPECT_TRUE(exitRequested);
     }
@@ -215,21 +192,21 @@ TEST_F(MenuLoopTest, HeldButtonMovedOntoADifficultyStartsItsGame) {
     pushButton(SDL_BUTTON_LEFT, true, 540, 292);
     pushMotion(10, 10);
     {
-        EventsDuringGame closing(EventsDuringGame::quit());
+        EventsDuringGame closing(tavrin_test::quitEvent());
         mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
     }
-    EXPECT_EQ(count(logText(), faceFailure(0)), 0);
+    EXPECT_EQ(occurrences(logText(), faceFailure(0)), 0u);
     EXPECT_FALSE(exitRequested);
 
     pushMotion(540, 420);
     {
-        EventsDuringGame closing(EventsDuringGame::quit());
+        EventsDuringGame closing(tavrin_test::quitEvent());
         mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
     }
     const std::string log = logText();
-    EXPECT_EQ(count(log, faceFailure(0)), 1);
-    EXPECT_EQ(count(log, faceFailure(41)), 1);
-    EXPECT_EQ(count(log, faceFailure(42)), 0);
+    EXPECT_EQ(occurrences(log, faceFailure(0)), 1u);
+    EXPECT_EQ(occurrences(log, faceFailure(41)), 1u);
+    EXPECT_EQ(occurrences(log, faceFailure(42)), 0u);
     EXPECT_TRUE(exitRequested);
 }
 
@@ -239,10 +216,10 @@ TEST_F(MenuLoopTest, EscapeDuringAGameEndsTheMenuInThatSameIteration) {
     pushMotion(540, 292);
     pushButton(SDL_BUTTON_LEFT, true, 540, 292);
     {
-        EventsDuringGame leaving(EventsDuringGame::escape());
+        EventsDuringGame leaving(tavrin_test::keyEvent(SDLK_ESCAPE, true));
         mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
     }
-    EXPECT_EQ(count(logText(), faceFailure(20)), 1);
+    EXPECT_EQ(occurrences(logText(), faceFailure(20)), 1u);
     EXPECT_TRUE(input_.escapeKey);
     EXPECT_FALSE(input_.quit);
     EXPECT_TRUE(exitRequested);

@@ -95,29 +95,38 @@ TEST(ProgramRunTest, RendererRefusedLogsOneErrorAndEndsWithoutTheTitleScreen) {
     EXPECT_EQ(rest.find('\n'), rest.size() - 1) << "exactly one error line: " << log;
 }
 
-TEST(ProgramRunTest, UnusablePreferencesDirectoryPrintsOneLineAndStartsNothing) {
-    ShellRun shell;
-    // A plain file where the preferences directory should be created.
-    const std::string blocker = shell.dataHome.path() + "/not-a-directory";
-    tavrin_test::writeFile(blocker, "");
-    shell.start({{"XDG_DATA_HOME", blocker}});
-    ASSERT_TRUE(shell.run.exited);
-    EXPECT_EQ(shell.run.exitStatus, 0);
-    EXPECT_EQ(shell.run.standardOutput, kNoLogLine);
-}
-
-TEST(ProgramRunTest, PreferencesPathTooLongForTheBufferIsReportedAsNoLog) {
-    ShellRun shell;
-    // Deep enough that directory + "Brindlecot/Tavrin/" passes 2035 bytes; each part stays legal.
-    std::string deep = shell.dataHome.path();
-    while (deep.size() < 2100) {
-        deep += "/" + std::string(200, 'd');
+TEST(ProgramRunTest, PreferencesDirectoryThatCannotHoldTheLogPrintsOneLineAndStartsNothing) {
+    struct Case {
+        const char* what;
+        // Makes the XDG_DATA_HOME to run with, below the run's own one.
+        std::string (*dataHomeBelow)(const std::string& scratch);
+    };
+    const Case cases[] = {
+        {"a plain file where the preferences directory should be created",
+         [](const std::string& scratch) {
+             const std::string blocker = scratch + "/not-a-directory";
+             tavrin_test::writeFile(blocker, "");
+             return blocker;
+         }},
+        {"a path too long for the buffer",
+         [](const std::string& scratch) {
+             // Deep enough that it passes 2035 bytes with "Brindlecot/Tavrin/"; each part is legal.
+             std::string deep = scratch;
+             while (deep.size() < 2100) {
+                 deep += "/" + std::string(200, 'd');
+             }
+             std::filesystem::create_directories(deep);
+             return deep;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellRun shell;
+        shell.start({{"XDG_DATA_HOME", c.dataHomeBelow(shell.dataHome.path())}});
+        ASSERT_TRUE(shell.run.exited);
+        EXPECT_EQ(shell.run.exitStatus, 0);
+        EXPECT_EQ(shell.run.standardOutput, kNoLogLine);
     }
-    std::filesystem::create_directories(deep);
-    shell.start({{"XDG_DATA_HOME", deep}});
-    ASSERT_TRUE(shell.run.exited);
-    EXPECT_EQ(shell.run.exitStatus, 0);
-    EXPECT_EQ(shell.run.standardOutput, kNoLogLine);
 }
 
 TEST(LogFileTest, PathIsThePreferencesDirectoryFollowedByTheFileName) {

@@ -26,12 +26,6 @@ protected:
         SDL_FreeSurface(surface);
     }
 
-    void expectCanvas(int x, int y, SDL_Color expected) {
-        const SDL_Color actual = pixel(x, y);
-        EXPECT_TRUE(tavrin_test::sameColour(actual, expected))
-            << "at (" << x << ", " << y << "): " << actual << " instead of " << expected;
-    }
-
     void clearCanvas() {
         SDL_SetRenderDrawColor(renderer_, 0, 127, 14, 255);
         SDL_RenderClear(renderer_);
@@ -93,46 +87,40 @@ TEST_F(LoaderTest, ImageThatCannotBecomeATextureIsLoggedAndKeepsItsSize) {
                   plainReason);
 }
 
-// An empty text renders to no surface at all.
-TEST_F(LoaderTest, TextThatCannotBeRenderedIsLoggedWithoutANewlineAndLeavesAnEmptySlot) {
-    stage({"fonts/arial.ttf"});
-    TTF_Font* font = TTF_OpenFont("fonts/arial.ttf", 48);
-    ASSERT_NE(font, nullptr) << SDL_GetError();
-    ComboTexture combo{nullptr, 7, 7};
-    loadBlendedTextTexture(log_, renderer_, font, "", SDL_Color{255, 255, 255, 255}, &combo);
-    TTF_CloseFont(font);
-    EXPECT_EQ(combo.texture, nullptr);
-    EXPECT_EQ(combo.w, 0);
-    EXPECT_EQ(combo.h, 0);
-    EXPECT_EQ(logText(), "Error: couldn't create a SDL_Surface with text: '' .");
-}
-
-TEST_F(LoaderTest, TextWithoutAFontIsSilentAndEmpty) {
-    ComboTexture combo{nullptr, 7, 7};
-    loadBlendedTextTexture(log_, renderer_, nullptr, "Tavrin", SDL_Color{255, 255, 255, 255},
-                           &combo);
-    EXPECT_EQ(combo.texture, nullptr);
-    EXPECT_EQ(combo.w, 0);
-    EXPECT_EQ(combo.h, 0);
-    EXPECT_EQ(logText(), "");
-}
-
-TEST_F(LoaderTest, TextWithAFontTakesTheRenderedSize) {
-    stage({"fonts/arial.ttf"});
-    TTF_Font* font = TTF_OpenFont("fonts/arial.ttf", 48);
-    ASSERT_NE(font, nullptr) << SDL_GetError();
-    int w = 0;
-    int h = 0;
-    ASSERT_EQ(TTF_SizeUTF8(font, "Tavrin", &w, &h), 0);
-    ComboTexture combo{nullptr, 0, 0};
-    loadBlendedTextTexture(log_, renderer_, font, "Tavrin", SDL_Color{255, 255, 255, 255}, &combo);
-    TTF_CloseFont(font);
-    EXPECT_NE(combo.texture, nullptr);
-    EXPECT_GT(w, 0);
-    EXPECT_EQ(combo.w, w);
-    EXPECT_EQ(combo.h, h);
-    EXPECT_EQ(logText(), "");
-    freeComboTextureIfAny(&combo);
+TEST_F(LoaderTest, TextTakesItsRenderedSizeAndWithoutAFontOrASurfaceLeavesAnEmptySlot) {
+    TTF_Font* font = openStagedFont(48);
+    ASSERT_NE(font, nullptr);
+    struct Case {
+        const char* what;
+        TTF_Font* font;
+        const char* text;
+        bool made;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"a text with a font", font, "Tavrin", true, ""},
+        {"no font: silent", nullptr, "Tavrin", false, ""},
+        // An empty text renders to no surface at all; the message has no newline.
+        {"nothing to render", font, "", false,
+         "Error: couldn't create a SDL_Surface with text: '' ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t logged = logText().size();
+        ComboTexture combo{nullptr, 7, 7};
+        loadBlendedTextTexture(log_, renderer_, c.font, c.text, SDL_Color{255, 255, 255, 255},
+                               &combo);
+        EXPECT_EQ(logText().substr(logged), c.log);
+        if (c.made) {
+            EXPECT_NE(combo.texture, nullptr);
+            EXPECT_TRUE(tavrin_test::hasSizeOfText(combo, font, c.text));
+            freeComboTextureIfAny(&combo);
+        } else {
+            EXPECT_EQ(combo.texture, nullptr);
+            EXPECT_EQ(combo.w, 0);
+            EXPECT_EQ(combo.h, 0);
+        }
+    }
 }
 
 TEST_F(LoaderTest, EmptySlotDrawsNothingAndLeavesTheRectangleAlone) {

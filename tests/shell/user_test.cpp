@@ -3,26 +3,24 @@
 #include <cstring>
 #include <vector>
 
+#include "events.h"
 #include "harness.h"
 #include "shell/user.h"
 
 namespace {
+
+using tavrin_test::pushButton;
+using tavrin_test::pushFinger;
+using tavrin_test::pushKey;
+using tavrin_test::pushKeyWithScancode;
+using tavrin_test::pushMotion;
+using tavrin_test::pushQuit;
 
 class UserInputTest : public tavrin_test::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         inputInitialisation(&input_);
-    }
-
-    // A key event whose keycode and scancode disagree, to tell which one is read.
-    static void pushKeyWithScancode(SDL_Keycode sym, SDL_Scancode scancode, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = sym;
-        event.key.keysym.scancode = scancode;
-        SDL_PushEvent(&event);
     }
 
     InputState input_{};
@@ -74,11 +72,8 @@ TEST_F(UserInputTest, KeyRepeatSetsAConsumedFlagAgain) {
     pushKey(SDLK_SPACE, true);
     updateEvents(&input_);
     input_.spaceKey = false;  // consumed, as the game does when it turns cards back
-    SDL_Event repeat{};
-    repeat.type = SDL_KEYDOWN;
-    repeat.key.state = SDL_PRESSED;
+    SDL_Event repeat = tavrin_test::keyEvent(SDLK_SPACE, true);
     repeat.key.repeat = 1;
-    repeat.key.keysym.sym = SDLK_SPACE;
     SDL_PushEvent(&repeat);
     updateEvents(&input_);
     EXPECT_TRUE(input_.spaceKey);

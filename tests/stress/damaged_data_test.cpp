@@ -34,16 +34,8 @@ std::string damageName(Damage damage) {
 }
 
 std::vector<Case> allCases() {
-    std::vector<std::string> files;
-    for (int i = 0; i <= 62; ++i) {
-        files.push_back("textures/" + std::to_string(i) + ".png");
-    }
-    for (const char* name : {"textures/back.png", "textures/btnEasy.png", "textures/btnAverage.png",
-                             "textures/btnHard.png", "textures/btnReplay.png", "fonts/arial.ttf"}) {
-        files.push_back(name);
-    }
     std::vector<Case> cases;
-    for (const std::string& file : files) {
+    for (const std::string& file : allDataFiles()) {
         for (Damage damage :
              {Damage::MISSING, Damage::EMPTY, Damage::TRUNCATED, Damage::NOT_A_PNG}) {
             cases.push_back({file, damage});
@@ -94,14 +86,6 @@ std::int32_t pairsFor(const std::string& file) {
         return face <= 20 ? 21 : face <= 41 ? 42 : 63;
     }
     return 21;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 // Every message of the program starts with one of these; SDL's reasons may say "Error" too.

@@ -15,46 +15,20 @@ void resetDriver() {
     driver() = DriverState{};
 }
 
-void pushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
-}
-
-void pushButton(Uint8 button, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
-
-void pushKey(SDL_Keycode key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
-
-void pushQuit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
-
-void pushClick(int x, int y) {
-    pushButton(SDL_BUTTON_LEFT, false);
-    pushMotion(x, y);
-    pushButton(SDL_BUTTON_LEFT, true);
-}
-
 SDL_Point cardCentre(std::uint32_t position) {
     const auto column = static_cast<std::int32_t>(position % kBoardColumns);
     const auto row = static_cast<std::int32_t>(position / kBoardColumns);
     return {cardLeft(column) + kCardSize / 2, cardTop(row) + kCardSize / 2};
+}
+
+void pushTurnBack(TurnBack way) {
+    if (way == TurnBack::SPACE_BAR) {
+        pushKey(SDLK_SPACE, false);
+        pushKey(SDLK_SPACE, true);
+    } else {
+        pushButton(SDL_BUTTON_RIGHT, false);
+        pushButton(SDL_BUTTON_RIGHT, true);
+    }
 }
 
 }  // namespace tavrin_test
@@ -246,13 +220,7 @@ void Player::gameTurn(GameData* game) {
                 return;
             }
             // Alternate the two ways of turning cards back.
-            if (cards.drawsCount % 2 == 0) {
-                pushKey(SDLK_SPACE, false);
-                pushKey(SDLK_SPACE, true);
-            } else {
-                pushButton(SDL_BUTTON_RIGHT, false);
-                pushButton(SDL_BUTTON_RIGHT, true);
-            }
+            pushTurnBack(cards.drawsCount % 2 == 0 ? TurnBack::SPACE_BAR : TurnBack::RIGHT_BUTTON);
             return;
         case PickState::GAME_FINISHED:
             if (ending == Ending::CLOSE_REPLAY) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "events.h"
 #include "game/gameData.h"
 #include "menu/levelButtons.h"
 #include "shell/user.h"
@@ -37,16 +38,12 @@ struct DriverState {
 DriverState& driver();
 void resetDriver();
 
-// Event helpers.
-void pushMotion(int x, int y);
-void pushButton(Uint8 button, bool down);
-void pushKey(SDL_Keycode key, bool down);
-void pushQuit();
-// Release, move, press: the press stays down until the next turn's release.
-void pushClick(int x, int y);
-
 // Centre of a board position on screen.
 SDL_Point cardCentre(std::uint32_t position);
+// The two ways of turning shown cards back.
+enum class TurnBack { SPACE_BAR, RIGHT_BUTTON };
+// Release, then press: the press stays down until the next turn's release.
+void pushTurnBack(TurnBack way);
 
 }  // namespace tavrin_test
 

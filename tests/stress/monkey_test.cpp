@@ -92,13 +92,7 @@ private:
                 }
                 break;
             case PickState::TWO_CARDS_REVEALED:
-                if (chance(50)) {
-                    pushKey(SDLK_SPACE, false);
-                    pushKey(SDLK_SPACE, true);
-                } else {
-                    pushButton(SDL_BUTTON_RIGHT, false);
-                    pushButton(SDL_BUTTON_RIGHT, true);
-                }
+                pushTurnBack(chance(50) ? TurnBack::SPACE_BAR : TurnBack::RIGHT_BUTTON);
                 break;
             case PickState::GAME_FINISHED:
                 clickAt(kReplayCentre);

@@ -1,6 +1,5 @@
 #include "harness.h"
 
-#include <SDL_ttf.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +12,8 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "events.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,14 @@ void writeFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 TempDir::TempDir() {
     std::string pattern = (fs::temp_directory_path() / "tavrin-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -48,20 +57,38 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ignored);
 }
 
+std::vector<std::string> allDataFiles() {
+    std::vector<std::string> files;
+    for (int i = 0; i <= 62; ++i) {
+        files.push_back("textures/" + std::to_string(i) + ".png");
+    }
+    for (const char* name : {"textures/back.png", "textures/btnEasy.png", "textures/btnAverage.png",
+                             "textures/btnHard.png", "textures/btnReplay.png", "fonts/arial.ttf"}) {
+        files.push_back(name);
+    }
+    return files;
+}
+
+namespace {
+
+void stageDataFile(const std::string& dir, const std::string& relative) {
+    const fs::path target = fs::path(dir) / relative;
+    fs::create_directories(target.parent_path());
+    fs::copy_file(sourcePath(relative), target, fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
 void stageDataFiles(const std::string& dir, std::initializer_list<std::string> relativePaths) {
     for (const std::string& relative : relativePaths) {
-        const fs::path target = fs::path(dir) / relative;
-        fs::create_directories(target.parent_path());
-        fs::copy_file(sourcePath(relative), target, fs::copy_options::overwrite_existing);
+        stageDataFile(dir, relative);
     }
 }
 
 void stageAllDataFiles(const std::string& dir) {
-    for (int i = 0; i <= 62; ++i) {
-        stageDataFiles(dir, {"textures/" + std::to_string(i) + ".png"});
+    for (const std::string& relative : allDataFiles()) {
+        stageDataFile(dir, relative);
     }
-    stageDataFiles(dir, {"textures/back.png", "textures/btnEasy.png", "textures/btnAverage.png",
-                         "textures/btnHard.png", "textures/btnReplay.png", "fonts/arial.ttf"});
 }
 
 void HeadlessTest::SetUp() {
@@ -86,6 +113,9 @@ void HeadlessTest::SetUp() {
 }
 
 void HeadlessTest::TearDown() {
+    for (TTF_Font* font : fonts_) {
+        TTF_CloseFont(font);
+    }
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -117,6 +147,23 @@ SDL_Color HeadlessTest::pixel(int x, int y) {
     }
     return SDL_Color{static_cast<Uint8>(value >> 16), static_cast<Uint8>(value >> 8),
                      static_cast<Uint8>(value), static_cast<Uint8>(value >> 24)};
+}
+
+void HeadlessTest::expectCanvas(int x, int y, SDL_Color expected) {
+    const SDL_Color actual = pixel(x, y);
+    EXPECT_TRUE(sameColour(actual, expected))
+        << "at (" << x << ", " << y << "): " << actual << " instead of " << expected;
+}
+
+TTF_Font* HeadlessTest::openStagedFont(int pointSize) {
+    stage({"fonts/arial.ttf"});
+    TTF_Font* font = TTF_OpenFont("fonts/arial.ttf", pointSize);
+    if (font == nullptr) {
+        ADD_FAILURE() << SDL_GetError();
+        return nullptr;
+    }
+    fonts_.push_back(font);
+    return font;
 }
 
 ::testing::AssertionResult HeadlessTest::showsText(const ComboTexture& slot, int pointSize,
@@ -163,48 +210,6 @@ SDL_Color HeadlessTest::pixel(int x, int y) {
     return ::testing::AssertionSuccess();
 }
 
-void HeadlessTest::pushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
-}
-
-void HeadlessTest::pushButton(Uint8 button, bool down, int x, int y) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
-}
-
-void HeadlessTest::pushFinger(bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.which = SDL_TOUCH_MOUSEID;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
-
-void HeadlessTest::pushKey(SDL_Keycode key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
-}
-
-void HeadlessTest::pushQuit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
-
 DelayedQuit::DelayedQuit(Uint32 delayMs)
     : thread_([this, delayMs] {
           const Uint64 end = SDL_GetTicks64() + delayMs;
@@ -212,15 +217,31 @@ DelayedQuit::DelayedQuit(Uint32 delayMs)
               SDL_Delay(5);
           }
           if (!dropped_) {
-              SDL_Event event{};
-              event.type = SDL_QUIT;
-              SDL_PushEvent(&event);
+              pushQuit();
           }
       }) {}
 
 DelayedQuit::~DelayedQuit() {
     dropped_ = true;
     thread_.join();
+}
+
+::testing::AssertionResult hasSizeOfText(const ComboTexture& slot, TTF_Font* font,
+                                         const char* text) {
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, text, &w, &h) != 0) {
+        return ::testing::AssertionFailure()
+               << "cannot measure \"" << text << "\": " << SDL_GetError();
+    }
+    if (w <= 0 || h <= 0) {
+        return ::testing::AssertionFailure() << "\"" << text << "\" measures " << w << " x " << h;
+    }
+    if (slot.w != w || slot.h != h) {
+        return ::testing::AssertionFailure()
+               << "size " << slot.w << " x " << slot.h << " instead of " << w << " x " << h;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 bool sameColour(SDL_Color a, SDL_Color b, int tolerance) {

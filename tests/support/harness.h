@@ -1,8 +1,10 @@
 // Shared test support: a headless SDL session in a scratch working directory, a 1080 x 740
-// software canvas whose pixels can be read back, input injection, and running the built program.
+// software canvas whose pixels can be read back, and running the built program. Input is pushed
+// through events.h.
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/loadSDL2.h"
 
@@ -20,6 +23,8 @@ namespace tavrin_test {
 std::string sourcePath(const std::string& relative);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
+// How many times part stands in text, overlapping ones included.
+std::size_t occurrences(const std::string& text, const std::string& part);
 
 // A directory removed with everything in it when the object goes.
 class TempDir {
@@ -34,9 +39,10 @@ private:
     std::string path_;
 };
 
+// Every file the program reads: the 63 faces, back, four buttons and the font.
+std::vector<std::string> allDataFiles();
 // Copies data files from the source tree into dir, keeping their relative paths.
 void stageDataFiles(const std::string& dir, std::initializer_list<std::string> relativePaths);
-// Every file the program reads: the 63 faces, back, four buttons and the font.
 void stageAllDataFiles(const std::string& dir);
 
 // SDL (video) and SDL_ttf started on the dummy driver, a fresh XDG_DATA_HOME, the working
@@ -56,17 +62,13 @@ protected:
     std::string logText();
     // The canvas pixel at (x, y), read through the renderer so that pending draws land first.
     SDL_Color pixel(int x, int y);
+    void expectCanvas(int x, int y, SDL_Color expected);
+    // fonts/arial.ttf, staged and opened at this size as the game opens it; closed at the end.
+    TTF_Font* openStagedFont(int pointSize);
     // Whether the slot holds exactly this text as fonts/arial.ttf renders it, blended, at this
     // size and in this colour: the same size, and the same pixels once both are drawn on black.
     ::testing::AssertionResult showsText(const ComboTexture& slot, int pointSize, const char* text,
                                          SDL_Color colour);
-
-    static void pushMotion(int x, int y);
-    static void pushButton(Uint8 button, bool down, int x = 0, int y = 0);
-    // SDL's touch-to-mouse events: the first finger is the left button, marked as a finger.
-    static void pushFinger(bool down);
-    static void pushKey(SDL_Keycode key, bool down);
-    static void pushQuit();
 
     std::FILE* log_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -77,6 +79,7 @@ private:
     TempDir* dataHome_ = nullptr;
     std::string previousDir_;
     std::string logPath_;
+    std::vector<TTF_Font*> fonts_;
 };
 
 // Pushes a close request after the delay unless dropped first: the way out of a loop that does
@@ -92,6 +95,10 @@ private:
     std::atomic<bool> dropped_{false};
     std::thread thread_;
 };
+
+// Whether the slot has the size SDL_ttf gives this text in this font, a size that is not empty.
+::testing::AssertionResult hasSizeOfText(const ComboTexture& slot, TTF_Font* font,
+                                         const char* text);
 
 bool sameColour(SDL_Color a, SDL_Color b, int tolerance = 0);
 constexpr SDL_Color kGreen{0, 127, 14, 255};

@@ -1,14 +1,22 @@
 # shellcheck shell=bash disable=SC2154 # work and source_dir are the caller's
-# Sourced by the real-window tests, on Linux and under Wine, after scripts/lib/xvfb.sh: checks
-# the title screen and plays a whole easy game by reading the card faces off the screen.
-# The caller sets work (a scratch folder), source_dir, and WIN_X/WIN_Y (window_origin).
-# WAIT_SECONDS bounds every wait for the screen (default 30), times TAVRIN_TIMEOUT_SCALE.
+# Sourced by the real-window tests, on Linux and under Wine, after scripts/lib/facts.sh and
+# scripts/lib/xvfb.sh: checks the title screen and plays a whole easy game by reading the card
+# faces off the screen. The caller sets work (a scratch folder), source_dir, and WIN_X/WIN_Y
+# (window_origin). WAIT_SECONDS bounds every wait for the screen (default 30), times
+# TAVRIN_TIMEOUT_SCALE.
 
-GREEN="0,127,14"
+GREEN=$TAVRIN_BOARD_RGB
 EASY_PAIRS=21
 COLUMNS=14
 
 shot() { screenshot "$work/shot.ppm"; }
+# The window's title (_NET_WM_NAME), whatever the locale: read as bytes, since xprop escapes
+# every byte past ASCII outside a UTF-8 locale.
+window_title() {
+  printf '%b' "$(xprop -id "$1" -notype -f _NET_WM_NAME 8x _NET_WM_NAME |
+    sed 's/^_NET_WM_NAME = //; s/0x/\\x/g; s/, //g')"
+}
+
 # Window-relative pixel of the latest screenshot.
 px() { pixel_at "$work/shot.ppm" "$((WIN_X + $1))" "$((WIN_Y + $2))"; }
 
@@ -186,6 +194,15 @@ play_easy_game() {
     FOUND=$((FOUND + 1))
     turn_back "$a" "$b" 1
   done
+}
+
+# On the replay screen that play_easy_game leads to: the final count reads the draws made, and
+# "Rejouer" leads back to the title screen.
+check_count_then_replay() {
+  local count
+  count=$(read_final_count)
+  [[ "$count" == "Pioches effectuees: $DRAWS" ]] || fail "final count reads '$count' after $DRAWS draws"
+  click_until 540 370 title_screen_shown || fail "\"Rejouer\" does not lead back to the title screen"
 }
 
 # The final count on the replay screen, read with OCR: prints the number after "Pioches effectuees:".

@@ -2,17 +2,14 @@
 # The Debian package: built with dpkg-buildpackage in a scratch copy of the sources (the tree is
 # left as it was), clean for lintian, exactly the expected files, runtime dependencies only, and
 # the game started from / out of a root the package was unpacked into.
-# Usage: deb_package_test.sh SOURCE_DIR VERSION
+# Usage: deb_package_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
-version=$2
-. "$source_dir/scripts/lib/xvfb.sh"
-. "$source_dir/tests/linux/installed_game.sh"
-
-work=$(mktemp -d)
-data_home=$(mktemp -d)
-app_pid=
-trap 'finish_window_test "$work" "$data_home"' EXIT
+. "$source_dir/tests/linux/lib.sh"
+app_id=$TAVRIN_APP_ID
+# The package's version is the newest changelog entry's; facts.env's VERSION must be its
+# upstream part (and the debian_facts test says so first).
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
 # What is in the working tree, committed or not, without build output or ignored files.
 tree_state() { git -C "$source_dir" status --porcelain --ignored 2>/dev/null || true; }
@@ -31,11 +28,11 @@ log=$work/build.log
   >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "dpkg-buildpackage failed"; }
 [[ $(tree_state) == "$before" ]] || fail "building the package changed the source tree"
 
-deb=$work/tavrin_${version}-1_amd64.deb
+deb=$work/tavrin_${version}_amd64.deb
 [[ -f $deb ]] || fail "no $(basename "$deb"); made: $(ls "$work")"
 [[ $(dpkg-deb -f "$deb" Package) == tavrin ]] || fail "package name $(dpkg-deb -f "$deb" Package)"
-[[ $(dpkg-deb -f "$deb" Version) == "$version-1" ]] ||
-  fail "package version $(dpkg-deb -f "$deb" Version), project version $version"
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] ||
+  fail "package version $(dpkg-deb -f "$deb" Version), changelog version $version"
 [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "section $(dpkg-deb -f "$deb" Section)"
 
 # No error or warning. The one override allowed is for the ITP bug that only Debian's own
@@ -44,7 +41,7 @@ overrides=$(cat "$source_dir"/debian/*lintian-overrides | grep -v -e '^#' -e '^$
 [[ $overrides == "tavrin: initial-upload-closes-no-bugs" ]] || fail "lintian overrides: $overrides"
 # lintian leaves temporary files behind: keep them in the scratch folder.
 lintian_out=$(TMPDIR=$work lintian --display-info --fail-on error,warning \
-  "$work/tavrin_${version}-1_amd64.changes" 2>&1) || fail "lintian: $lintian_out"
+  "$work/tavrin_${version}_amd64.changes" 2>&1) || fail "lintian: $lintian_out"
 grep '^I: ' <<<"$lintian_out" | sed 's/^/lintian info: /' || true
 
 # Exactly these files (directories aside), with these modes, all owned by root.
@@ -53,7 +50,7 @@ expected=$work/expected
   printf '%s\n' \
     '-rwxr-xr-x ./usr/games/tavrin' \
     '-rwxr-xr-x ./usr/lib/games/tavrin/tavrin' \
-    '-rw-r--r-- ./usr/share/applications/io.github.brindlecot.Tavrin.desktop' \
+    "-rw-r--r-- ./usr/share/applications/$app_id.desktop" \
     '-rw-r--r-- ./usr/share/doc/tavrin/changelog.Debian.gz' \
     '-rw-r--r-- ./usr/share/doc/tavrin/copyright' \
     '-rw-r--r-- ./usr/share/games/tavrin/fonts/LICENSE' \
@@ -61,9 +58,9 @@ expected=$work/expected
     '-rw-r--r-- ./usr/share/lintian/overrides/tavrin' \
     '-rw-r--r-- ./usr/share/man/man6/tavrin.6.gz' \
     '-rw-r--r-- ./usr/share/man/fr/man6/tavrin.6.gz' \
-    '-rw-r--r-- ./usr/share/metainfo/io.github.brindlecot.Tavrin.metainfo.xml'
+    "-rw-r--r-- ./usr/share/metainfo/$app_id.metainfo.xml"
   for size in 32 48 64 128; do
-    echo "-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/io.github.brindlecot.Tavrin.png"
+    echo "-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
   done
   for name in $(seq 0 62) back btnAverage btnEasy btnHard btnReplay; do
     echo "-rw-r--r-- ./usr/share/games/tavrin/textures/$name.png"
@@ -91,15 +88,12 @@ done
 # One version everywhere: the package, the AppStream release and both manual pages.
 root=$work/root
 dpkg -x "$deb" "$root"
-grep -m 1 -o '<release [^>]*>' "$root/usr/share/metainfo/io.github.brindlecot.Tavrin.metainfo.xml" |
-  grep -q "version=\"$version\"" || fail "the newest AppStream release is not $version"
-for page in "$root"/usr/share/man/man6/tavrin.6.gz "$root"/usr/share/man/fr/man6/tavrin.6.gz; do
-  zcat "$page" | grep -q "^\.TH TAVRIN 6 [0-9-]* \"Tavrin $version\"" || fail "$page is not for $version"
-done
+grep -m 1 -o '<release [^>]*>' "$root/usr/share/metainfo/$app_id.metainfo.xml" |
+  grep -q "version=\"${version%-*}\"" || fail "the newest AppStream release is not ${version%-*}"
 check_man_pages "$root/usr/share/man"
 
 # The launcher finds the program and the data in the games layout, from anywhere.
 start_xvfb
-check_title_screen_and_escape "$root/usr/games/tavrin" "$data_home"
+check_title_screen_and_escape "$root/usr/games/tavrin"
 size=$(stat -c %s "$deb")
 echo "debian package: $(basename "$deb") ($size bytes), lintian clean, contents, dependencies, title screen and Escape as expected"

@@ -1,22 +1,17 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: layout, launcher, desktop entry, AppStream data, icons,
 # manual pages.
-# Usage: install_tree_test.sh CMAKE_COMMAND BINARY_DIR SOURCE_DIR VERSION
+# Usage: install_tree_test.sh CMAKE_COMMAND BINARY_DIR SOURCE_DIR
 set -euo pipefail
 cmake_command=$1
 binary_dir=$2
 source_dir=$3
-version=$4
-app_id=io.github.brindlecot.Tavrin
-convert=/usr/bin/convert   # a stand-in convert may shadow ImageMagick's on PATH
-identify=/usr/bin/identify
-
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-. "$source_dir/tests/linux/installed_game.sh"
+. "$source_dir/tests/linux/lib.sh"
+app_id=$TAVRIN_APP_ID
+identify=/usr/bin/identify   # as IM_CONVERT: a stand-in may shadow ImageMagick's on PATH
 
 # A /usr layout under a scratch root, as appstreamcli validate-tree expects.
+root=$work
 prefix=$root/usr
 "$cmake_command" --install "$binary_dir" --prefix "$prefix" >/dev/null
 share=$prefix/share
@@ -45,11 +40,12 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $ou
 [[ -f $share/metainfo/$app_id.metainfo.xml ]] || fail "no metainfo file"
 appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
 
-# The newest release is this version; the screenshots are files of docs/ under one URL base.
+# The newest release is this version, of the newest changelog entry's date; the screenshots are
+# files of docs/ under one URL base.
 metainfo=$share/metainfo/$app_id.metainfo.xml
 newest=$(grep -m 1 -o '<release [^>]*>' "$metainfo")
-[[ $newest =~ version=\"$version\"\ date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\" ]] ||
-  fail "the newest release is '$newest', not $version with a date"
+[[ $newest == "<release version=\"$TAVRIN_VERSION\" date=\"$(changelog_date)\">" ]] ||
+  fail "the newest release is '$newest', not $TAVRIN_VERSION of $(changelog_date)"
 mapfile -t shots < <(sed -n 's:.*<image>\(.*\)</image>.*:\1:p' "$metainfo")
 [[ ${#shots[@]} -ge 1 ]] || fail "no screenshot"
 for url in "${shots[@]}"; do
@@ -70,8 +66,8 @@ bad=$(LC_ALL=C.UTF-8 grep -nP "[ \x{a0}][;!?]|[ \x{202f}]:|«[ \x{202f}]|[ \x{20
 [[ -z $bad ]] || fail "French typography: $bad"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
-[[ $(key Name) == Tavrin ]] || fail "Name is '$(key Name)'"
-[[ $(key Comment) == "Jeu de mémoire" ]] || fail "Comment is '$(key Comment)'"
+[[ $(key Name) == "$TAVRIN_NAME" ]] || fail "Name is '$(key Name)'"
+[[ $(key Comment) == "${TAVRIN_KIND^}" ]] || fail "Comment is '$(key Comment)'"
 [[ $(key 'Comment\[en\]') == "Memory game: find the pairs" ]] || fail "Comment[en] is '$(key 'Comment\[en\]')'"
 [[ $(key Categories) == "Game;BoardGame;" ]] || fail "Categories is '$(key Categories)'"
 [[ $(key Terminal) == false ]] || fail "Terminal is '$(key Terminal)'"
@@ -82,22 +78,22 @@ binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$share/metainfo/$app_id.me
 [[ -n $binary && -x $prefix/bin/$binary ]] || fail "provided binary '$binary' is not in bin/"
 [[ $(key StartupWMClass) == tavrin ]] || fail "StartupWMClass is '$(key StartupWMClass)'"
 
-# The icon named by the entry, at each size, is picture 5.
+# The icon named by the entry, at each size, is the icon picture.
 icon=$(key Icon)
 [[ $icon == "$app_id" ]] || fail "Icon=$icon, not the application id"
-picture=$source_dir/textures/5.png
+picture=$source_dir/textures/$TAVRIN_ICON_PICTURE.png
 for size in 32 48 64 128; do
   png=$share/icons/hicolor/${size}x${size}/apps/$icon.png
   [[ -f $png ]] || fail "no ${size}x${size} icon"
   got=$("$identify" -format '%wx%h' "$png")
   [[ $got == "${size}x${size}" ]] || fail "the ${size}x${size} icon is $got"
   if [[ $size == 64 ]]; then
-    cmp -s "$png" "$picture" || fail "the 64x64 icon is not textures/5.png"
+    cmp -s "$png" "$picture" || fail "the 64x64 icon is not textures/$TAVRIN_ICON_PICTURE.png"
   else
     # Loose: another ImageMagick may round differently, but a stale or wrong picture is far off.
-    rmse=$("$convert" "$picture" -filter Lanczos -resize "${size}x${size}" "$png" \
+    rmse=$("$IM_CONVERT" "$picture" -filter Lanczos -resize "${size}x${size}" "$png" \
              -alpha on -compose src -metric RMSE -compare -format '%[distortion]' info: 2>&1)
-    awk -v d="$rmse" 'BEGIN { exit !(d < 0.02) }' || fail "the ${size}x${size} icon is not picture 5 (RMSE $rmse)"
+    awk -v d="$rmse" 'BEGIN { exit !(d < 0.02) }' || fail "the ${size}x${size} icon is not picture $TAVRIN_ICON_PICTURE (RMSE $rmse)"
   fi
 done
 echo "install tree: layout, launcher, desktop entry, AppStream data, icons and manual pages as expected"

@@ -6,6 +6,7 @@
 # Prints the zip's path on stdout.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/lib/facts.sh
 scripts/install-deps.sh --windows >&2
 
 # The same commit gives the same zip: the linker and strip stamp the programs with this time
@@ -26,14 +27,13 @@ nice -n 10 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/ports/windows/min
   -DTAVRIN_WERROR="${TAVRIN_WERROR:-OFF}" >&2
 nice -n 10 cmake --build "$build" -j"${JOBS:-2}" >&2
 
-version=$(cat "$build/tavrin-version.txt")
 stage="$build/stage"
 rm -rf "$stage"
 cmake --install "$build" --prefix "$stage/Tavrin" --strip >/dev/null
 x86_64-w64-mingw32-strip --strip-unneeded "$stage"/Tavrin/*.dll
 
 mkdir -p dist
-zip_path="$PWD/dist/tavrin-$version-windows-x86_64.zip"
+zip_path="$PWD/dist/tavrin-$TAVRIN_VERSION-windows-x86_64.zip"
 rm -f "$zip_path"
 # Entries in one order, with one time and modes that do not depend on the umask.
 chmod -R u=rwX,go=rX "$stage"

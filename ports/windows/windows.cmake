@@ -11,8 +11,6 @@ target_sources(tavrin PRIVATE ${PROJECT_BINARY_DIR}/tavrin.rc)
 # windres reads these itself: CMake would not rebuild the resources when they change.
 set_source_files_properties(${PROJECT_BINARY_DIR}/tavrin.rc PROPERTIES OBJECT_DEPENDS
   "${PROJECT_BINARY_DIR}/tavrin.manifest;${PROJECT_SOURCE_DIR}/ports/windows/tavrin.ico")
-# ports/windows/build.sh names the zip after it.
-file(WRITE ${PROJECT_BINARY_DIR}/tavrin-version.txt "${PROJECT_VERSION}\n")
 
 install(TARGETS tavrin RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:SDL2::SDL2> $<TARGET_FILE:SDL2_image::SDL2_image>
@@ -21,6 +19,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/textures ${PROJECT_SOURCE_DIR}/fonts DES
 # The text files players open: Notepad before Windows 10 1809 shows LF-only text as one line, and
 # without a byte order mark it may read UTF-8 as the ANSI code page.
 string(ASCII 239 187 191 tavrin_utf8_bom)
+# LISEZMOI.txt is headed with the window's title, the version after the name.
+string(REPLACE "${TAVRIN_NAME} " "${TAVRIN_NAME} ${PROJECT_VERSION} " TAVRIN_VERSIONED_TITLE
+  "${TAVRIN_WINDOW_TITLE}")
 foreach(text ports/windows/LISEZMOI.txt ports/windows/README.txt LICENSE)
   get_filename_component(name ${text} NAME_WE)
   file(READ ${PROJECT_SOURCE_DIR}/${text} body)

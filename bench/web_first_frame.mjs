@@ -1,22 +1,22 @@
-// Time from navigation to the title screen's first frame in headless Chromium, for the README.
-// A figure, not a test: run ports/web/build.sh first, then
-//   node bench/web_first_frame.mjs [RUNS]
+// Time from navigation to the title screen's first frame in headless Chromium. A figure, not a
+// test (bench/README.md): run ports/web/build.sh and npm ci first, then
+//   node bench/web_first_frame.mjs [RUNS]        (TAVRIN_WEB_DIST: another build than dist/web)
 // Each run opens a fresh page (empty cache). The first frame is timed in the page, from the start
 // of navigation to the first WebGL draw (SDL draws only in its first present, the title screen's);
 // screenshots then confirm that the title screen is what was drawn.
-import { fileURLToPath } from 'node:url';
-// Uses the browser test's helpers and its playwright-core (npm ci in tests/web).
-import { Game, isTitleScreen, launch, serve, within } from '../tests/web/support.mjs';
+import { launch } from '../tools/web/browser.mjs';
+import { Game } from '../tools/web/drive.mjs';
+import { ONE_TO_ONE, isTitleScreen } from '../tools/web/screens.mjs';
+import { serve } from '../tools/web/serve.mjs';
+import { within } from '../tools/web/within.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
-const dist = fileURLToPath(new URL('../dist/web/', import.meta.url));
-const server = await serve(dist);
+const server = await serve();
 const browser = await launch();
 const times = [];
 try {
   for (let run = 0; run < runs; run++) {
-    // One CSS pixel per game pixel: the page fits the canvas to the window's height.
-    const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1400, height: 740 } }));
+    const context = await within(30000, 'new context', browser.newContext({ viewport: ONE_TO_ONE }));
     const page = await within(30000, 'new page', context.newPage());
     await within(10000, 'draw probe', page.addInitScript(() => {
       const draw = WebGLRenderingContext.prototype.drawArrays;
@@ -34,7 +34,7 @@ try {
   }
 } finally {
   await browser.close();
-  server.close();
+  await server.stop();
 }
 times.sort((a, b) => a - b);
 const median = times[Math.floor(times.length / 2)];

@@ -1,16 +1,20 @@
 // How much of a core the browser build keeps busy, and whether its pacing holds, against a
-// baseline built the old way (the loops hand the thread back only when SDL presents a frame),
-// side by side in one run. A figure, not a test: scripts/bench-web builds both, then runs
+// baseline whose loops hand the thread back only when SDL presents a frame, side by side in one
+// run. A figure, not a test (bench/README.md): scripts/bench-web builds both, then runs
 //   node bench/web_pacing.mjs NEW_DIST BASELINE_DIST [SECONDS] [ROUNDS]
 // For each build: the main thread's busy share (CDP Performance.getMetrics, TaskDuration over
 // Timestamp, in thread ticks) on the title screen and on an idle easy board; the frames the game
 // drew (WebGL clears) and the frames that showed them (animation frames after a draw); and the
 // vignettes' step period, from the widths the frames draw them at (the quads SDL uploads to
-// WebGL): a step changes one vignette's width by one pixel, a turn is 128 steps, 1280 ms at 10 ms
-// a step.
+// WebGL): a step changes one vignette's width by one pixel, and a turn is TURN_STEPS of them.
 import { fileURLToPath } from 'node:url';
-// Uses the browser test's helpers and its playwright-core (npm ci in tests/web).
-import { Game, isTitleScreen, launch, serve, within } from '../tests/web/support.mjs';
+import { launch } from '../tools/web/browser.mjs';
+import { Game } from '../tools/web/drive.mjs';
+import {
+  EASY_BUTTON, HEIGHT, ONE_TO_ONE, VIGNETTES, WIDTH, isEasyBoard, isTitleScreen,
+} from '../tools/web/screens.mjs';
+import { serve } from '../tools/web/serve.mjs';
+import { sleep, within } from '../tools/web/within.mjs';
 
 const here = (path) => fileURLToPath(new URL(path, import.meta.url));
 const builds = [
@@ -19,12 +23,11 @@ const builds = [
 ];
 const seconds = Number(process.argv[4] ?? 10);
 const rounds = Number(process.argv[5] ?? 2);
-// Wider than the game's shape at the game's height: the page puts its texts beside a canvas of
-// exactly 1080 x 740 CSS pixels, one screen pixel per game pixel.
-const viewport = { width: 1400, height: 740 };
+const viewport = ONE_TO_ONE;
+// The vignettes' design: a step every 10 ms, 128 steps a turn.
+const STEP_MS = 10;
 const TURN_STEPS = 128;
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
@@ -65,10 +68,9 @@ async function stepPeriod(page, ms) {
 async function measure(browser, server) {
   const context = await within(30000, 'new context', browser.newContext({ viewport }));
   const page = await within(30000, 'new page', context.newPage());
-  await page.addInitScript(() => {
+  await page.addInitScript((VIGNETTES) => {
     window.pacing = { drawn: [], shown: [], widths: [] };
     // SDL uploads each frame's quads in one piece: 6 vertices of 20 bytes, x and y first.
-    const VIGNETTES = [[128, 128], [952, 128], [128, 612], [952, 612]];
     const upload = WebGLRenderingContext.prototype.bufferSubData;
     WebGLRenderingContext.prototype.bufferSubData = function (target, offset, data, ...rest) {
       if (offset === 0 && data && data.byteLength >= 120) {
@@ -109,13 +111,13 @@ async function measure(browser, server) {
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
-  });
+  }, VIGNETTES);
   try {
     const game = new Game(page);
     await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));
     await game.locate();
     const box = await page.locator('#canvas').boundingBox();
-    if (Math.round(box.width) !== 1080 || Math.round(box.height) !== 740) {
+    if (Math.round(box.width) !== WIDTH || Math.round(box.height) !== HEIGHT) {
       throw new Error(`canvas ${box.width} x ${box.height}, not one pixel per game pixel`);
     }
     await game.waitFor('the title screen', isTitleScreen, 120000);
@@ -125,8 +127,7 @@ async function measure(browser, server) {
     const titleShare = await busyShare(cdp, seconds * 1000);
     const titleFrames = await framePeriods(page, 3000);
     const steps = await stepPeriod(page, seconds * 1000);
-    await game.press('left', 540, 292, 'the easy board',
-      (s) => !s.isGreen(96, 96) && s.isGreen(96, 96 + 68 * 3));
+    await game.press('left', ...EASY_BUTTON, 'the easy board', isEasyBoard);
     await sleep(1000);
     const boardShare = await busyShare(cdp, seconds * 1000);
     const boardFrames = await framePeriods(page, 3000);
@@ -142,11 +143,11 @@ try {
   for (let round = 0; round < rounds; round++) {
     // Alternated, so that a busy moment of the machine weighs on both alike.
     for (const build of round % 2 ? [...builds].reverse() : builds) {
-      const server = await serve(build.dist);
+      const server = await serve({ root: build.dist });
       try {
         results[build.name].push(await measure(browser, server));
       } finally {
-        server.close();
+        await server.stop();
       }
     }
   }
@@ -162,8 +163,9 @@ console.log(`${rounds} rounds of ${seconds} s per screen, viewport ${viewport.wi
 console.log(`  ${''.padEnd(46)}${builds.map((b) => b.name.padStart(12)).join('')}`);
 row('main thread busy share, title screen', (r) => r.titleShare, 3);
 row('main thread busy share, idle easy board', (r) => r.boardShare, 3);
-row('vignette step period, ms (10 by design)', (r) => r.steps.step);
-row('one round of four turns, ms (5120 by design)', (r) => r.steps.step * 4 * TURN_STEPS, 0);
+row(`vignette step period, ms (${STEP_MS} by design)`, (r) => r.steps.step);
+row(`one round of four turns, ms (${STEP_MS * 4 * TURN_STEPS} by design)`,
+  (r) => r.steps.step * 4 * TURN_STEPS, 0);
 row('title frames drawn, median period, ms', (r) => median(r.titleFrames.drawn));
 row('title frames drawn, mean period, ms', (r) => mean(r.titleFrames.drawn));
 row('title frames shown, median period, ms', (r) => median(r.titleFrames.shown));

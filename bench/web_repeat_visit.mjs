@@ -1,26 +1,28 @@
 // First visit against repeat visit (from the offline copy), over an emulated mobile network:
-// 9 Mbit/s down, 40 ms latency, the files gzipped as a real server sends them. A loopback server
-// alone would hide the download. A figure, not a test: run ports/web/build.sh first, then
+// 9 Mbit/s down, 40 ms latency, the files gzipped as a real server sends them, since a loopback
+// server alone would hide the download. A figure, not a test (bench/README.md): run
+// ports/web/build.sh and npm ci first, then
 //   node bench/web_repeat_visit.mjs [RUNS] [--swiftshader-compositing]
-// Each run is a fresh profile: a first visit, then, once the service worker holds the build, a
-// second visit in a new tab. The time runs from the start of navigation to the page's first
-// WebGL draw (SDL draws only in its first present, the title screen's); screenshots then confirm
-// that the title screen is what was drawn. Bytes are those that crossed the network.
-// Between the visits the service worker is stopped, as it is when a player comes back later.
+// (TAVRIN_WEB_DIST: another build than dist/web). Each run is a fresh profile: a first visit,
+// then, once the service worker holds the build, a second visit in a new tab. The time runs from
+// the start of navigation to the page's first WebGL draw (SDL draws only in its first present,
+// the title screen's); screenshots then confirm that the title screen is what was drawn. Bytes
+// are those that crossed the network. Between the visits the service worker is stopped, as it is
+// when a player comes back later.
 //
 // The page is composited in software, as Chromium itself does on a machine without a GPU. The
 // browser tests' switches (--swiftshader-compositing here) composite it on SwiftShader instead,
-// the emulated GPU the game's WebGL uses: each frame of the page then costs that device 20 to
-// 300 ms on a 2-core machine, and the program's first WebGL calls wait behind them. A player's
-// browser has a real GPU, where a frame of the page costs a millisecond or two, or none.
-import { fileURLToPath } from 'node:url';
-// Uses the browser tests' helpers and their playwright-core (npm ci in tests/web).
-import { Game, isTitleScreen, launch, serveFolder, within } from '../tests/web/support.mjs';
+// the emulated GPU the game's WebGL uses: each frame of the page then costs that device far more
+// than a real GPU's, and the program's first WebGL calls wait behind them.
+import { launch } from '../tools/web/browser.mjs';
+import { Game } from '../tools/web/drive.mjs';
+import { ONE_TO_ONE, isTitleScreen } from '../tools/web/screens.mjs';
+import { serve } from '../tools/web/serve.mjs';
+import { within } from '../tools/web/within.mjs';
 
 const options = process.argv.slice(2);
 const runs = Number(options.find((option) => /^\d+$/.test(option)) ?? 5);
 const swiftshaderCompositing = options.includes('--swiftshader-compositing');
-const dist = fileURLToPath(new URL('../dist/web/', import.meta.url));
 const network = { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
 
 async function visit(context, server) {
@@ -51,15 +53,15 @@ async function visit(context, server) {
   await within(120000, 'the first draw', drawn);
   await game.locate();
   await game.waitFor('the title screen', isTitleScreen, 120000);
-  const [ms, compiled, files, running] = await within(10000, 'reading the times', page.evaluate(() => [
+  const [ms, scripts, compiled, files, running] = await within(10000, 'reading the times', page.evaluate(() => [
     window.firstDraw,
-    ...['tavrin-wasm-compiled', 'tavrin-files', 'tavrin-running']
+    ...['tavrin-boot', 'tavrin-wasm-compiled', 'tavrin-files', 'tavrin-running']
       .map((name) => performance.getEntriesByName(name)[0]?.startTime),
   ]));
-  return { page, ms, compiled, files, running, bytes };
+  return { page, ms, scripts, compiled, files, running, bytes };
 }
 
-const server = await serveFolder(dist, { gzip: true });
+const server = await serve({ gzip: true });
 const browser = await launch(swiftshaderCompositing ? [] : ['--disable-gpu-compositing']);
 const first = [];
 const repeat = [];
@@ -67,7 +69,7 @@ let firstBytes = 0;
 let repeatBytes = 0;
 try {
   for (let run = 0; run < runs; run++) {
-    const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1400, height: 740 } }));
+    const context = await within(30000, 'new context', browser.newContext({ viewport: ONE_TO_ONE }));
     const one = await visit(context, server);
     await within(120000, 'the offline copy', one.page.evaluate(async () => {
       for (;;) {
@@ -84,7 +86,8 @@ try {
     first.push(one.ms);
     repeat.push(two.ms);
     for (const [label, v] of [['first', one], ['repeat', two]]) {
-      console.log(`  run ${run + 1} ${label}: program compiled ${v.compiled.toFixed(0)} ms, ` +
+      console.log(`  run ${run + 1} ${label}: page's scripts run ${v.scripts.toFixed(0)} ms, ` +
+        `program compiled ${v.compiled.toFixed(0)} ms, ` +
         `files ${v.files.toFixed(0)} ms, program running ` +
         `${v.running.toFixed(0)} ms, first frame ${v.ms.toFixed(0)} ms`);
     }

@@ -21,16 +21,48 @@ nice -n 10 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTAVRIN_WERROR="${TAVRIN_WERROR:-OFF}" >/dev/null
 nice -n 10 cmake --build "$build" -j"${JOBS:-2}"
 
+# The page, the manifest and the read-mes take the game's facts from facts.env: each @TAVRIN_KEY@
+# stands for that fact, and a name that is no fact stops the build.
+source scripts/lib/facts.sh
+# Two more, made of facts: the board's colour as CSS writes it, and the read-mes' first line, the
+# title with the version after the name.
+IFS=, read -r red green blue <<<"$TAVRIN_BOARD_COLOUR"
+# shellcheck disable=SC2034 # read by fill
+printf -v TAVRIN_BOARD_HEX '#%02x%02x%02x' "$red" "$green" "$blue"
+# shellcheck disable=SC2034 # read by fill
+TAVRIN_VERSIONED_TITLE="$TAVRIN_NAME $TAVRIN_VERSION${TAVRIN_WINDOW_TITLE#"$TAVRIN_NAME"}"
+mapfile -t facts < <(sed -n 's/^\([A-Z_]*\)=.*/TAVRIN_\1/p' facts.env)
+facts+=(TAVRIN_BOARD_HEX TAVRIN_VERSIONED_TITLE)
+fill() {
+  local text name names
+  text=$(<"$1")
+  mapfile -t names < <(grep -o '@TAVRIN_[A-Z_]*@' "$1" | tr -d @ | sort -u)
+  for name in "${names[@]}"; do
+    [[ " ${facts[*]} " == *" $name "* ]] || { echo "build-web: $1: $name is not a fact" >&2; return 1; }
+    text=${text//"@$name@"/"${!name}"}
+  done
+  printf '%s\n' "$text"
+}
+
 out=dist/web
 rm -rf "$out"
 mkdir -p "$out/licences"
-version=$(sed -n 's/^project(tavrin VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
-sed "s/@TAVRIN_VERSION@/$version/g" ports/web/page/index.html >"$out/index.html"
-cp ports/web/page/{boot.js,manifest.webmanifest} "$build"/tavrin.{js,wasm,data} "$out/"
+fill ports/web/page/index.html >"$out/index.html"
+fill ports/web/page/manifest.webmanifest >"$out/manifest.webmanifest"
+# The page's scripts go out as one, boot.js, joined in the order index.html lists them: one
+# request instead of one for each (bench/README.md, "Browser").
+mapfile -t scripts < <(sed -n 's#^<script src="\([a-z]*\.js\)"></script>$#\1#p' ports/web/page/index.html)
+(( ${#scripts[@]} > 0 )) || { echo "build-web: index.html lists no script" >&2; exit 1; }
+{ echo "// ${scripts[*]} from ports/web/page, joined by ports/web/build.sh."
+  (cd ports/web/page && cat "${scripts[@]}"); } >"$out/boot.js"
+awk '/^<script src="[a-z]*\.js"><\/script>$/ { if (!joined) print "<script src=\"boot.js\"></script>"; joined = 1; next }
+     { print }' "$out/index.html" >"$out/index.html.new"
+mv "$out/index.html.new" "$out/index.html"
+cp "$build"/tavrin.{js,wasm,data} "$out/"
 cp -r ports/web/page/icons "$out/"
 # The read-mes are opened by whoever unzips the release, on Windows too: CR LF line ends.
 for f in LISEZMOI.txt README.txt; do
-  sed -e "s/@TAVRIN_VERSION@/$version/g" -e 's/$/\r/' "ports/web/$f" >"$out/$f"
+  fill "ports/web/$f" | sed 's/$/\r/' >"$out/$f"
 done
 # The data package's id is a random UUID in this emscripten (only its unused IndexedDB cache reads
 # it): one made from the data's digest gives the same tavrin.js for the same data.
@@ -53,7 +85,7 @@ done
 # Not every server lists a folder: the page's link to licences/ lands on this list. The list
 # leaves itself out: its file is created while find runs, and would be listed or not by chance.
 (cd "$out/licences" && find . -type f ! -path ./index.html -printf '%P\n' | LC_ALL=C sort |
-  awk 'BEGIN { print "<!doctype html>\n<html lang=\"fr\">\n<meta charset=\"utf-8\">\n<title>Tavrin - licences</title>\n<ul>" }
+  awk -v name="$TAVRIN_NAME" 'BEGIN { print "<!doctype html>\n<html lang=\"fr\">\n<meta charset=\"utf-8\">\n<title>" name " - licences</title>\n<ul>" }
        { printf "<li><a href=\"%s\">%s</a>\n", $0, $0 }
        END { print "</ul>" }' >index.html)
 # Last, once every file is in place: the service worker lists them all under the build's name.
@@ -62,7 +94,10 @@ echo "dist/web:"
 (cd "$out" && for f in tavrin.wasm tavrin.data tavrin.js index.html boot.js sw.js; do
   printf '  %-12s %9d bytes, %9d gzip\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done
-# What a first visit downloads, the offline copy included: all but the read-mes.
-mapfile -t visit < <(find . -type f ! -path ./LISEZMOI.txt ! -path ./README.txt | LC_ALL=C sort)
+# What a first visit downloads: the offline copy's files, and the worker that keeps them.
+read -ra left_out <<<"$TAVRIN_WEB_OFFLINE_LEAVES_OUT"
+kept=()
+for f in "${left_out[@]}"; do kept+=(! -path "./$f"); done
+mapfile -t visit < <({ echo ./sw.js; find . -type f "${kept[@]}"; } | LC_ALL=C sort)
 printf '  %-12s %9d bytes, %9d gzip\n' "a visit" "$(cat "${visit[@]}" | wc -c)" \
   "$(for f in "${visit[@]}"; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { print s }')")

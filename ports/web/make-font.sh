@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes ports/web/arial.ttf, the browser build's font: fonts/arial.ttf cut down to the characters
 # French text can use, hinting and kerning kept, so that every text draws exactly as with the whole
-# font (tests/data/data_files_test.cpp compares them) for a fifth of the download. The font's
+# font (tests/data/data_files_test.cpp compares them) for a much smaller download. The font's
 # licence reserves its names for the original: the cut-down copy is renamed.
 # Running it again with the same fonttools rewrites the same bytes.
 #

@@ -17,13 +17,12 @@ target_link_options(tavrin PRIVATE
   # The game's loops never return to the browser: Asyncify lets SDL_RenderPresent and
   # SDL_Delay yield to it.
   -sASYNCIFY
-  # FreeType and the PNG decoder never reach a yield: leaving their code as it is saves about
-  # 50 KB of the gzipped download.
+  # FreeType and the PNG decoder never reach a yield: their code, left as it is, is a smaller
+  # download.
   "-sASYNCIFY_REMOVE=[\"FT_*\",\"ft_*\",\"tt_*\",\"TT_*\",\"cff_*\",\"ps_*\",\"af_*\",\"pfr_*\",\"t1_*\",\"t42_*\",\"pcf_*\",\"bdf_*\",\"sfnt_*\",\"gray_*\",\"psh_*\",\"cid_*\",\"winfnt_*\",\"stbi_*\"]"
   -sALLOW_MEMORY_GROWTH=1
   # SDL's renderer needs no WebGL extension, and turning each one on at start is a round trip
-  # to the GPU process that waits behind the page's own drawing: 0.1 s of every visit's start
-  # here, a fifth of a second on a busy machine.
+  # to the GPU process that waits behind the page's own drawing, at every visit's start.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # So that the page learns the program has ended (Module.onExit) and reads the log (Module.FS).
   -sEXIT_RUNTIME=1
@@ -33,7 +32,7 @@ target_link_options(tavrin PRIVATE
 # The game's data, file by file in a sorted order: the packager would take a folder in the order
 # the file system lists it, which differs from machine to machine. Licences ship beside the
 # page, not inside the game's data. The font is cut down to French characters
-# (ports/web/make-font.sh): a fifth of the download, and every text the game draws comes out the
+# (ports/web/make-font.sh): a much smaller download, and every text the game draws comes out the
 # same.
 file(GLOB tavrin_web_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/textures/*.png)
 list(SORT tavrin_web_pictures)
@@ -46,10 +45,3 @@ target_link_options(tavrin PRIVATE
 set(tavrin_web_data ${tavrin_web_pictures} ${PROJECT_SOURCE_DIR}/ports/web/arial.ttf)
 # A change of data alone must relink, since the data package is made at link time.
 set_property(TARGET tavrin APPEND PROPERTY LINK_DEPENDS ${tavrin_web_data})
-
-# Only for the benchmark's baseline: the loops hand the thread back to the browser only when SDL
-# presents a frame, as before they waited for their next paced action.
-option(TAVRIN_WEB_YIELD_WHEN_PRESENTING_ONLY "Browser baseline for bench/web_pacing.mjs" OFF)
-if(TAVRIN_WEB_YIELD_WHEN_PRESENTING_ONLY)
-  target_compile_definitions(tavrin_core PRIVATE TAVRIN_WEB_YIELD_WHEN_PRESENTING_ONLY)
-endif()

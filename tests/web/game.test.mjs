@@ -2,17 +2,17 @@
 // screen, the replay button, Escape with its end message, the log and the renderer.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { CanvasGame, Game, isTitleScreen, launch, scale, serve, within } from './support.mjs';
-
-const dist = process.env.TAVRIN_WEB_DIST ??
-  fileURLToPath(new URL('../../dist/web/', import.meta.url));
-const PAIRS = 21;
-const COLUMNS = 14;
-const cardX = (position) => 64 + 68 * (position % COLUMNS);
-const cardY = (position) => 64 + 68 * Math.floor(position / COLUMNS);
-// The replay button where the board was, and no card left.
-const isReplayScreen = (s) => !s.isGreen(540, 370) && s.isGreen(96, 96) && s.isGreen(540, 292);
+import { launch } from '../../tools/web/browser.mjs';
+import { Game } from '../../tools/web/drive.mjs';
+import { facts } from '../../tools/web/facts.mjs';
+import {
+  EASY_BUTTON, EASY_PAIRS, HEIGHT, ONE_TO_ONE, REPLAY_BUTTON, WIDTH, cardCentre, cardPixels,
+  isEasyBoard, isReplayScreen, isTitleScreen,
+} from '../../tools/web/screens.mjs';
+import { serve } from '../../tools/web/serve.mjs';
+import { scale, within } from '../../tools/web/within.mjs';
+import { CanvasGame } from './support/canvas.mjs';
+import { playByFaces } from './support/solver.mjs';
 
 // The steps depend on each other (one page, one game): they are steps of one test, and the
 // first that fails names itself and ends the test.
@@ -34,11 +34,9 @@ test('the browser build, from the title screen to the end message and a restart'
 
   try {
     await step('opening the page', async () => {
-      server = await serve(dist);
+      server = await serve();
       browser = await launch();
-      // The page fits the game to the window: at the game's height, with room beside it for the
-      // texts, it shows one CSS pixel per game pixel, which the screenshots here rely on.
-      page = await within(30000, 'opening a page', browser.newPage({ viewport: { width: 1400, height: 740 } }));
+      page = await within(30000, 'opening a page', browser.newPage({ viewport: ONE_TO_ONE }));
       page.on('pageerror', (error) => errors.push(String(error)));
       // Records which kind of drawing context the program asks the canvas for.
       await within(10000, 'installing the context probe', page.addInitScript(() => {
@@ -55,10 +53,10 @@ test('the browser build, from the title screen to the end message and a restart'
 
     await step('the title screen shows its buttons and vignettes under the exact page title', async () => {
       await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
-      assert.equal(await within(10000, 'reading the title', page.title()), 'Tavrin - jeu de mémoire');
+      assert.equal(await within(10000, 'reading the title', page.title()), facts.windowTitle);
       await game.locate();
       const box = await page.locator('#canvas').boundingBox();
-      assert.deepEqual([box.width, box.height], [1080, 740], 'one CSS pixel per game pixel');
+      assert.deepEqual([box.width, box.height], [WIDTH, HEIGHT], 'one CSS pixel per game pixel');
       await game.waitFor('the title screen', isTitleScreen, 90000);
     });
 
@@ -86,77 +84,47 @@ test('the browser build, from the title screen to the end message and a restart'
 
     await step('a whole 21-pair game is played to the replay screen, then "Rejouer" leads back to the title', async () => {
       const counterOf = (shot) => shot.ink(60, 8, 500, 50);
-      let shot = await game.press('left', 540, 292, 'the easy board',
-        (s) => !s.isGreen(96, 96) && s.isGreen(96, 96 + 68 * 3) && s.isGreen(540, 292 + 100));
-      const back = shot.region(cardX(0), cardY(0), 64, 64);
-      for (let position = 0; position < 2 * PAIRS; position++) {
-        assert.equal(shot.region(cardX(position), cardY(position), 64, 64), back, `card ${position} face down`);
+      const shot = await game.press('left', ...EASY_BUTTON, 'the easy board', isEasyBoard);
+      const back = cardPixels(shot, 0);
+      for (let position = 0; position < 2 * EASY_PAIRS; position++) {
+        assert.equal(cardPixels(shot, position), back, `card ${position} face down`);
       }
       let counter = counterOf(shot);
       assert.ok(counter.width > 0, 'a counter above the grid');
 
-      const faces = new Map();  // position -> face, for cards seen and still on the board
-      const left = new Set(Array.from({ length: 2 * PAIRS }, (_, i) => i));
-      const reveal = async (position) => {
-        const seen = await game.press('left', cardX(position) + 32, cardY(position) + 32,
-          `card ${position} turned`,
-          (s) => s.region(cardX(position), cardY(position), 64, 64) !== back);
-        const face = seen.region(cardX(position), cardY(position), 64, 64);
-        faces.set(position, face);
-        return { seen, face };
-      };
-      const unknown = () => [...left].find((p) => !faces.has(p));
-      const matchOf = (position) =>
-        [...faces.keys()].find((p) => p !== position && faces.get(p) === faces.get(position));
-
-      let draws = 0;
       let rightTurns = 0;
       const widths = [counter.width];
-      while (left.size > 0) {
-        const known = [...faces.keys()].find((p) => matchOf(p) !== undefined);
-        const first = known ?? unknown();
-        await reveal(first);
-        const second = matchOf(first) ?? unknown();
-        assert.notEqual(second, undefined, 'a card left to pair with');
-        const { seen } = await reveal(second);
-        draws++;
-        const pair = faces.get(first) === faces.get(second);
-        // The counter is re-rendered after each completed draw.
-        const now = counterOf(seen);
-        assert.notEqual(now.pixels, counter.pixels, `counter changed at draw ${draws}`);
-        counter = now;
-        widths.push(now.width);
-
-        // Both buttons turn cards back; the right one is used on every other draw.
-        const useRight = draws % 2 === 1;
-        const cardsGone = (s) => [first, second].every((p) => s.isGreen(cardX(p) + 32, cardY(p) + 32));
-        const cardsDown = (s) => [first, second].every((p) => s.region(cardX(p), cardY(p), 64, 64) === back);
-        const turnedBack = pair && left.size === 2 ? isReplayScreen : pair ? cardsGone : cardsDown;
-        if (useRight) {
-          await game.press('right', cardX(second) + 32, cardY(second) + 32, `draw ${draws} turned back`, turnedBack);
-          rightTurns++;
-        } else {
-          await game.key('Space', `draw ${draws} turned back`, turnedBack);
-        }
-        if (pair) {
-          left.delete(first);
-          left.delete(second);
-          faces.delete(first);
-          faces.delete(second);
-        }
-      }
+      const draws = await playByFaces({
+        pairs: EASY_PAIRS,
+        back,
+        reveal: (position) => game.press('left', ...cardCentre(position), `card ${position} turned`,
+          (s) => cardPixels(s, position) !== back),
+        turnBack: async ({ number, second, shot: seen, turnedBack }) => {
+          // The counter is re-rendered after each completed draw.
+          const now = counterOf(seen);
+          assert.notEqual(now.pixels, counter.pixels, `counter changed at draw ${number}`);
+          counter = now;
+          widths.push(now.width);
+          // Both buttons turn cards back; the right one is used on every other draw.
+          if (number % 2 === 1) {
+            await game.press('right', ...cardCentre(second), `draw ${number} turned back`, turnedBack);
+            rightTurns++;
+          } else {
+            await game.key('Space', `draw ${number} turned back`, turnedBack);
+          }
+        },
+      });
       assert.ok(rightTurns >= 1, 'the right button turned cards back');
-      assert.ok(draws >= PAIRS && draws <= 2 * PAIRS, `${draws} draws`);
       // One digit up to nine draws, two from ten on.
       assert.ok(widths[10] > widths[9], `counter widths ${widths.slice(8, 12)}`);
 
       // The replay screen: the button and the same final count, centred higher up.
-      shot = await game.waitFor('the replay screen', isReplayScreen);
-      const finalCount = shot.ink(0, 96, 1080, 64);
+      const replay = await game.waitFor('the replay screen', isReplayScreen);
+      const finalCount = replay.ink(0, 96, WIDTH, 64);
       assert.equal(finalCount.width, counter.width, 'final count as wide as the last counter');
       assert.equal(finalCount.pixels, counter.pixels, 'final count is the last counter');
 
-      await game.press('left', 540, 370, 'the title screen again', isTitleScreen);
+      await game.press('left', ...REPLAY_BUTTON, 'the title screen again', isTitleScreen);
       console.log(`game played in ${draws} draws, ${rightTurns} turned back with the right button`);
     });
 
@@ -167,8 +135,10 @@ test('the browser build, from the title screen to the end message and a restart'
       await within(10000, 'releasing Escape', page.keyboard.up('Escape'));
       const text = await within(10000, 'reading the end message', page.locator('#end').innerText({ timeout: 10000 }));
       assert.match(text, /Merci d’avoir joué/);
-      const log = await within(10000, 'reading the log', page.evaluate(() =>
-        Module.FS.readFile('/libsdl/Brindlecot/Tavrin/gameLogs.txt', { encoding: 'utf8' })));
+      // SDL's preferences path, in the page's own file system.
+      const logFile = `/libsdl/${facts.organisation}/${facts.name}/gameLogs.txt`;
+      const log = await within(10000, 'reading the log', page.evaluate((path) =>
+        Module.FS.readFile(path, { encoding: 'utf8' }), logFile));
       assert.equal(log, 'SDL2 was properly initialized\nSDL2 TTF was properly initialized\n');
     });
 
@@ -181,22 +151,21 @@ test('the browser build, from the title screen to the end message and a restart'
     });
   } finally {
     await browser?.close();
-    server?.close();
+    await server?.stop();
   }
 });
 
 // Where the program stands when Escape comes decides how its end runs, and a press from outside
 // lands almost anywhere. Here Escape comes as one of the program's waits ends, a different one
 // each visit, whichever kind of timer it waited on: the end must show its message every time.
-// A lost end froze the title screen on one press in ten from outside, two in three here.
 test('Escape on the title screen ends the program with its message, whenever it comes', { timeout: 900000 * scale }, async () => {
   const VISITS = 12;
   let server;
   let browser;
   try {
-    server = await serve(dist);
+    server = await serve();
     browser = await launch();
-    const page = await within(30000, 'opening a page', browser.newPage({ viewport: { width: 1400, height: 740 } }));
+    const page = await within(30000, 'opening a page', browser.newPage({ viewport: ONE_TO_ONE }));
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
     await CanvasGame.prepare(page);
@@ -238,6 +207,6 @@ test('Escape on the title screen ends the program with its message, whenever it 
     assert.deepEqual(errors, [], 'no error on the page');
   } finally {
     await browser?.close();
-    server?.close();
+    await server?.stop();
   }
 });

@@ -9,15 +9,17 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { Game, isTitleScreen, launch, launchProfile, serveFolder, within } from './support.mjs';
+import { launch, launchProfile } from '../../tools/web/browser.mjs';
+import { Game } from '../../tools/web/drive.mjs';
+import { facts } from '../../tools/web/facts.mjs';
+import {
+  EASY_BUTTON, ONE_TO_ONE, cardCentre, cardGone, cardPixels, isEasyBoard, isTitleScreen,
+} from '../../tools/web/screens.mjs';
+import { DIST as dist, serve } from '../../tools/web/serve.mjs';
+import { within } from '../../tools/web/within.mjs';
 
-const dist = process.env.TAVRIN_WEB_DIST ??
-  fileURLToPath(new URL('../../dist/web/', import.meta.url));
 const repo = fileURLToPath(new URL('../../', import.meta.url));
 const shots = process.env.TAVRIN_SHOTS_DIR;
-const GREEN = '#007f0e';
-const cardX = (position) => 64 + 68 * (position % 14);
-const cardY = (position) => 64 + 68 * Math.floor(position / 14);
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 let browser;
@@ -32,10 +34,8 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
-// At the game's height with room beside it for the texts, the page shows the canvas one CSS pixel
-// per game pixel, as the screenshots read it.
 async function newPage(init) {
-  const context = await within(30000, 'new context', browser.newContext({ viewport: { width: 1400, height: 740 } }));
+  const context = await within(30000, 'new context', browser.newContext({ viewport: ONE_TO_ONE }));
   const page = await within(30000, 'new page', context.newPage());
   if (init) await within(10000, 'init script', page.addInitScript(init));
   return { context, page, game: new Game(page) };
@@ -89,32 +89,30 @@ async function offlineReady(page) {
 
 // A few draws on the easy board: each shows its two cards, then the space bar turns them back.
 async function playDraws(game, draws) {
-  const back = (await game.press('left', 540, 292, 'the easy board',
-    (s) => !s.isGreen(96, 96) && s.isGreen(96, 96 + 68 * 3))).region(cardX(0), cardY(0), 64, 64);
+  const back = cardPixels(await game.press('left', ...EASY_BUTTON, 'the easy board', isEasyBoard), 0);
   for (let draw = 0; draw < draws; draw++) {
     const [first, second] = [2 * draw, 2 * draw + 1];
     for (const p of [first, second]) {
-      await game.press('left', cardX(p) + 32, cardY(p) + 32, `card ${p} turned`,
-        (s) => s.region(cardX(p), cardY(p), 64, 64) !== back);
+      await game.press('left', ...cardCentre(p), `card ${p} turned`, (s) => cardPixels(s, p) !== back);
     }
     await game.key('Space', `draw ${draw + 1} turned back`, (s) => [first, second].every((p) =>
-      s.isGreen(cardX(p) + 32, cardY(p) + 32) || s.region(cardX(p), cardY(p), 64, 64) === back));
+      cardGone(s, p) || cardPixels(s, p) === back));
   }
 }
 
 describe('installable', () => {
   const manifest = JSON.parse(readFileSync(join(dist, 'manifest.webmanifest'), 'utf8'));
 
-  test('the manifest names the game in French and opens it landscape on the board\'s green', () => {
+  test('the manifest names the game in French and opens it landscape on the board\'s colour', () => {
     assert.equal(manifest.lang, 'fr');
-    assert.equal(manifest.name, 'Tavrin - jeu de mémoire');
-    assert.equal(manifest.short_name, 'Tavrin');
+    assert.equal(manifest.name, facts.windowTitle);
+    assert.equal(manifest.short_name, facts.name);
     assert.match(manifest.description, /paires/);
     assert.equal(manifest.start_url, './');
     assert.ok(['fullscreen', 'standalone'].includes(manifest.display), manifest.display);
     assert.equal(manifest.orientation, 'landscape');
-    assert.equal(manifest.background_color, GREEN);
-    assert.equal(manifest.theme_color, GREEN);
+    assert.equal(manifest.background_color, facts.boardHex);
+    assert.equal(manifest.theme_color, facts.boardHex);
     assert.match(readFileSync(join(dist, 'index.html'), 'utf8'),
       /<link rel="manifest" href="manifest.webmanifest">/);
   });
@@ -128,9 +126,9 @@ describe('installable', () => {
   });
 
   test('Chromium finds nothing that stops installing it', { timeout: 180000 }, async () => {
-    const server = await serveFolder(dist);
+    const server = await serve();
     // A private window cannot install anything: this needs a profile.
-    const context = await launchProfile(join(scratch, 'profile'), { viewport: { width: 1400, height: 740 } });
+    const context = await launchProfile(join(scratch, 'profile'), { viewport: ONE_TO_ONE });
     const page = context.pages()[0] ?? await context.newPage();
     const game = new Game(page);
     try {
@@ -150,7 +148,7 @@ describe('installable', () => {
 
 describe('offline', () => {
   test('after one visit the game starts and plays with the server gone', { timeout: 300000 }, async () => {
-    const server = await serveFolder(dist);
+    const server = await serve();
     const { context, page, game } = await newPage();
     try {
       await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
@@ -185,7 +183,7 @@ describe('offline', () => {
     assert.equal(seal(copyA), buildA, 'the same files give the same name');
     assert.notEqual(buildB, buildA, 'other contents under the same names give another name');
 
-    const server = await serveFolder(dist);
+    const server = await serve();
     const { context, page, game } = await newPage();
     try {
       await within(60000, 'loading build A', page.goto(server.url, { timeout: 60000 }));
@@ -224,7 +222,7 @@ describe('offline', () => {
       await server.stop();
       const files = readdirSync(second, { recursive: true, withFileTypes: true })
         .filter((entry) => entry.isFile()).map((entry) => join(entry.parentPath ?? entry.path, entry.name)
-          .slice(second.length + 1)).filter((name) => !/^(sw\.js|LISEZMOI\.txt|README\.txt)$/.test(name));
+          .slice(second.length + 1)).filter((name) => !facts.webOfflineLeavesOut.includes(name));
       const served = await within(30000, 'reading the offline copy', page.evaluate(async (names) => {
         const out = {};
         for (const name of names) {
@@ -271,7 +269,7 @@ describe('failures', () => {
     ['tavrin.js', 404, /tavrin\.js/],
   ]) {
     test(`${file} ${fault === 'cut' ? 'cut off' : `answering ${fault}`} is named, and "Réessayer" recovers once it is back`, { timeout: 240000 }, async () => {
-      const server = await serveFolder(dist);
+      const server = await serve();
       server.faults[file] = fault;
       const { context, page, game } = await newPage();
       try {
@@ -293,7 +291,7 @@ describe('failures', () => {
   }
 
   test('offline before the first visit, the retry works once the network is back', { timeout: 240000 }, async () => {
-    const server = await serveFolder(dist);
+    const server = await serve();
     const { context, page, game } = await newPage();
     try {
       await context.route(/tavrin\.(data|wasm)$/, (route) => route.abort('internetdisconnected'));
@@ -313,7 +311,7 @@ describe('failures', () => {
   });
 
   test('without WebGL the page says so and offers to reload', { timeout: 60000 }, async () => {
-    const server = await serveFolder(dist);
+    const server = await serve();
     const { context, page } = await newPage(() => {
       const original = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -334,7 +332,7 @@ describe('failures', () => {
   });
 
   test('a program that stops on an error says so, and "Recharger" starts it again', { timeout: 180000 }, async () => {
-    const server = await serveFolder(dist);
+    const server = await serve();
     const { context, page, game } = await newPage();
     try {
       await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
@@ -355,7 +353,7 @@ describe('failures', () => {
   });
 
   test('a slow download shows its progress in French', { timeout: 120000 }, async () => {
-    const server = await serveFolder(dist);
+    const server = await serve();
     const { context, page, game } = await newPage();
     try {
       const cdp = await context.newCDPSession(page);
@@ -364,9 +362,16 @@ describe('failures', () => {
         { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 4e6 / 8 });
       await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
       const status = page.locator('#status');
-      await within(30000, 'a percentage', page.waitForFunction(
-        () => /^Chargement… \d+\u202f% \(\d+,\d\u00a0Mo sur \d+,\d\u00a0Mo\)$/.test(document.getElementById('status').textContent),
-        null, { timeout: 30000, polling: 50 }));
+      // Every text the status line shows while it is watched, for the failure's message.
+      await within(30000, 'a percentage', page.waitForFunction(() => {
+        const text = document.getElementById('status').textContent;
+        (window.statusSeen ??= new Set()).add(text);
+        return /^Chargement… \d+\u202f% \(\d+,\d\u00a0Mo sur \d+,\d\u00a0Mo\)$/.test(text);
+      }, null, { timeout: 30000, polling: 50 })).catch(async (error) => {
+        const seen = await page.evaluate(() => [...(window.statusSeen ?? [])]).catch(() => []);
+        error.message += `; the status line showed ${JSON.stringify(seen)}`;
+        throw error;
+      });
       await keepShot(page, 'progress');
       await titleScreen(page, game, 'the title screen');
       assert.equal(await status.isVisible(), false);

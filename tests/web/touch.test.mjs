@@ -6,20 +6,21 @@ import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { CanvasGame, HEIGHT, WIDTH, isTitleScreen, launch, serve, within } from './support.mjs';
+import { launch } from '../../tools/web/browser.mjs';
+import {
+  CARD, EASY_BUTTON, EASY_PAIRS, HEIGHT, REPLAY_BUTTON, WIDTH, cardCentre, cardPixels, isEasyBoard,
+  isTitleScreen,
+} from '../../tools/web/screens.mjs';
+import { serve } from '../../tools/web/serve.mjs';
+import { within } from '../../tools/web/within.mjs';
+import { CanvasGame } from './support/canvas.mjs';
+import { playByFaces } from './support/solver.mjs';
 
-const dist = process.env.TAVRIN_WEB_DIST ??
-  fileURLToPath(new URL('../../dist/web/', import.meta.url));
 // When set, each device's page is saved there as a PNG.
 const shotsDir = process.env.TAVRIN_SHOTS_DIR;
-const PAIRS = 21;
-const COLUMNS = 14;
 const NNBSP = '\u202f';
-const cardX = (position) => 64 + 68 * (position % COLUMNS);
-const cardY = (position) => 64 + 68 * Math.floor(position / COLUMNS);
-const isReplayScreen = (s) => !s.isGreen(540, 370) && s.isGreen(96, 96) && s.isGreen(540, 292);
-const isEasyBoard = (s) => !s.isGreen(96, 96) && s.isGreen(96, 96 + 68 * 3) && s.isGreen(540, 392);
+// Below the board, in the easy game: no card there.
+const TABLE = [540, 680];
 
 const devices = [
   { name: 'tablet', viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, minCard: 44 },
@@ -30,13 +31,13 @@ let server;
 let browser;
 
 before(async () => {
-  server = await serve(dist);
+  server = await serve();
   browser = await launch();
 });
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  await server?.stop();
 });
 
 async function open(options) {
@@ -105,7 +106,7 @@ for (const device of devices) {
     try {
       const layout = await readLayout(page);
       assertFits(layout);
-      const card = 64 * layout.canvas.width / WIDTH;
+      const card = CARD * layout.canvas.width / WIDTH;
       console.log(`${device.name} ${device.viewport.width} x ${device.viewport.height}: canvas ` +
         `${layout.canvas.width.toFixed(1)} x ${layout.canvas.height.toFixed(1)} CSS px, cards ${card.toFixed(1)} CSS px`);
       if (device.minCard) assert.ok(card >= device.minCard, `cards ${card} CSS px`);
@@ -123,68 +124,42 @@ for (const device of devices) {
       // Quick taps and 100 ms taps in turn.
       let taps = 0;
       const tap = (x, y) => game.tap(x, y, taps++ % 2 === 0 ? 0 : 100);
-      await tap(540, 292);
-      let shot = await game.waitFor('the easy board', isEasyBoard);
-      const back = shot.region(cardX(0), cardY(0), 64, 64);
-      const faces = new Map();
-      const left = new Set(Array.from({ length: 2 * PAIRS }, (_, i) => i));
-      const reveal = async (position) => {
-        await tap(cardX(position) + 32, cardY(position) + 32);
-        const seen = await game.waitFor(`card ${position} turned`,
-          (s) => s.region(cardX(position), cardY(position), 64, 64) !== back);
-        faces.set(position, seen.region(cardX(position), cardY(position), 64, 64));
-        return seen;
-      };
-      const unknown = (...not) => [...left].find((p) => !faces.has(p) && !not.includes(p));
-      const matchOf = (position) =>
-        [...faces.keys()].find((p) => p !== position && faces.get(p) === faces.get(position));
-      const showsFace = (s, p) => s.region(cardX(p), cardY(p), 64, 64) !== back;
-
-      let draws = 0;
-      while (left.size > 0) {
-        const first = [...faces.keys()].find((p) => matchOf(p) !== undefined) ?? unknown();
-        await reveal(first);
-        const second = matchOf(first) ?? unknown();
-        shot = await reveal(second);
-        draws++;
-        const pair = faces.get(first) === faces.get(second);
-        if (draws === 1 && shotsDir) {
-          const name = device.name.replace(/ /g, '-');
-          await writeFile(join(shotsDir, `touch-${name}-board.png`), await page.screenshot());
-        }
-        if (draws === 1 && device.minCard) {
-          // The mouse's left button is no finger: the cards stay up.
-          const p = game.at(540, 680);
-          await within(10000, 'a mouse click', page.mouse.click(p.x, p.y));
-          await game.waitFrames(10);
-          const still = await game.shot();
-          assert.ok(showsFace(still, first) && showsFace(still, second), 'a mouse click turned the cards back');
-        }
-        // Turned back by a tap on the empty table, or on a face-down card, which stays down.
-        const bystander = draws % 2 === 0 ? unknown(first, second) ?? [...left].find((p) => p !== first && p !== second) : undefined;
-        const cardsGone = (s) => [first, second].every((p) => s.isGreen(cardX(p) + 32, cardY(p) + 32));
-        const cardsDown = (s) => [first, second].every((p) => !showsFace(s, p));
-        const turnedBack = pair && left.size === 2 ? isReplayScreen : pair ? cardsGone : cardsDown;
-        if (bystander === undefined) {
-          await tap(540, 680);
-        } else {
-          await tap(cardX(bystander) + 32, cardY(bystander) + 32);
-        }
-        shot = await game.waitFor(`draw ${draws} turned back`, turnedBack);
-        if (bystander !== undefined && !(pair && left.size === 2)) {
-          await game.waitFrames(5);
-          shot = await game.shot();
-          assert.ok(!showsFace(shot, bystander), `the tap that turned draw ${draws} back also picked card ${bystander}`);
-        }
-        if (pair) {
-          for (const p of [first, second]) {
-            left.delete(p);
-            faces.delete(p);
+      await tap(...EASY_BUTTON);
+      const shot = await game.waitFor('the easy board', isEasyBoard);
+      const back = cardPixels(shot, 0);
+      const showsFace = (s, p) => cardPixels(s, p) !== back;
+      const draws = await playByFaces({
+        pairs: EASY_PAIRS,
+        back,
+        reveal: async (position) => {
+          await tap(...cardCentre(position));
+          return game.waitFor(`card ${position} turned`, (s) => showsFace(s, position));
+        },
+        turnBack: async ({ number, first, second, last, aside, turnedBack }) => {
+          if (number === 1 && shotsDir) {
+            const name = device.name.replace(/ /g, '-');
+            await writeFile(join(shotsDir, `touch-${name}-board.png`), await page.screenshot());
           }
-        }
-      }
-      assert.ok(draws >= PAIRS && draws <= 2 * PAIRS, `${draws} draws`);
-      await tap(540, 370);
+          if (number === 1 && device.minCard) {
+            // The mouse's left button is no finger: the cards stay up.
+            const p = game.at(...TABLE);
+            await within(10000, 'a mouse click', page.mouse.click(p.x, p.y));
+            await game.waitFrames(10);
+            const still = await game.shot();
+            assert.ok(showsFace(still, first) && showsFace(still, second), 'a mouse click turned the cards back');
+          }
+          // Turned back by a tap on the empty table, or on a face-down card, which stays down.
+          const bystander = number % 2 === 0 ? aside : undefined;
+          await tap(...(bystander === undefined ? TABLE : cardCentre(bystander)));
+          await game.waitFor(`draw ${number} turned back`, turnedBack);
+          if (bystander !== undefined && !last) {
+            await game.waitFrames(5);
+            assert.ok(!showsFace(await game.shot(), bystander),
+              `the tap that turned draw ${number} back also picked card ${bystander}`);
+          }
+        },
+      });
+      await tap(...REPLAY_BUTTON);
       await game.waitFor('the title screen after "Rejouer"', isTitleScreen);
       console.log(`${device.name}: won in ${draws} draws with ${taps} taps`);
       assert.deepEqual(errors, [], 'no error on the page');

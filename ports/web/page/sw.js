@@ -86,7 +86,7 @@ function addRoutes(event) {
 }
 
 // A new build takes over as soon as it is kept whole: pages that run the old one hold all its
-// files already, and a page still loading starts again (boot.js).
+// files already, and a page still loading starts again (offline.js).
 self.addEventListener('install', (event) => {
   event.waitUntil(Promise.all([fill(), addRoutes(event)]).then(() => self.skipWaiting()));
 });

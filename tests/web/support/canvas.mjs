@@ -1,0 +1,77 @@
+// Drives the game's canvas at whatever size the page gives it, as on a touch screen: pixels read
+// from its drawing buffer (one per game pixel, exact at any scale), game coordinates mapped onto
+// its CSS box, taps, and the frames the game draws counted.
+import { Game } from '../../../tools/web/drive.mjs';
+import { decodePng, Shot } from '../../../tools/web/pixels.mjs';
+import { HEIGHT, WIDTH } from '../../../tools/web/screens.mjs';
+import { sleep, within } from '../../../tools/web/within.mjs';
+
+export class CanvasGame extends Game {
+  // Before the page loads: WebGL keeps each frame's buffer, so that it can be read back, and the
+  // frames drawn are counted, so that a test can wait for some to pass.
+  static async prepare(page) {
+    await within(10000, 'installing the canvas probe', page.addInitScript(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, attributes, ...rest) {
+        const keep = /webgl/.test(kind) ? { ...attributes, preserveDrawingBuffer: true } : attributes;
+        return original.call(this, kind, keep, ...rest);
+      };
+      window.framesDrawn = 0;
+      const clear = WebGLRenderingContext.prototype.clear;
+      WebGLRenderingContext.prototype.clear = function (...args) {
+        window.framesDrawn++;
+        return clear.apply(this, args);
+      };
+    }));
+  }
+
+  async locate() {
+    this.box = await within(10000, 'finding the canvas',
+      this.page.locator('#canvas').boundingBox({ timeout: 10000 }));
+    this.left = this.box.x;
+    this.top = this.box.y;
+  }
+
+  async shot() {
+    const url = await within(15000, 'reading the canvas', this.page.evaluate(() =>
+      document.getElementById('canvas').toDataURL('image/png')));
+    return new Shot(decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64')));
+  }
+
+  // Where game pixel (x, y) lies on the page, in CSS pixels.
+  at(x, y) {
+    return {
+      x: this.box.x + (x + 0.5) * this.box.width / WIDTH,
+      y: this.box.y + (y + 0.5) * this.box.height / HEIGHT,
+    };
+  }
+
+  async move(x, y) {
+    const p = this.at(x, y);
+    await within(10000, `moving to (${x}, ${y})`, this.page.mouse.move(p.x, p.y));
+  }
+
+  // A tap at game pixel (x, y): with no hold, its start and end are sent back to back, as a
+  // quick finger's arrive; otherwise the finger stays down that many milliseconds.
+  async tap(x, y, holdMs = 0) {
+    const p = this.at(x, y);
+    if (holdMs === 0) {
+      await within(10000, `tapping (${x}, ${y})`, this.page.touchscreen.tap(p.x, p.y));
+      return;
+    }
+    this.cdp ??= await this.page.context().newCDPSession(this.page);
+    const point = { x: p.x, y: p.y, id: 1 };
+    await within(10000, 'touch start', this.cdp.send('Input.dispatchTouchEvent',
+      { type: 'touchStart', touchPoints: [point] }));
+    await sleep(holdMs);
+    await within(10000, 'touch end', this.cdp.send('Input.dispatchTouchEvent',
+      { type: 'touchEnd', touchPoints: [] }));
+  }
+
+  // Waits until the game has drawn this many more frames.
+  async waitFrames(count) {
+    const start = await this.page.evaluate(() => window.framesDrawn);
+    await within(30000, `${count} frames`, this.page.waitForFunction(
+      (target) => window.framesDrawn >= target, start + count, { timeout: 30000, polling: 20 }));
+  }
+}

@@ -6,14 +6,16 @@
 
 #include <cstdlib>
 
+#include "facts.h"
+
 int main(int /*argc*/, char* /*argv*/[]) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return 1;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1080, 740, 0);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          facts::kWindowWidth, facts::kWindowHeight, 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    SDL_SetRenderDrawColor(renderer, 0, 127, 14, 255);
+    SDL_SetRenderDrawColor(renderer, facts::kBoardRed, facts::kBoardGreen, facts::kBoardBlue, 255);
     SDL_RenderClear(renderer);
     SDL_Texture* texture = nullptr;
     if (const char* image = std::getenv("TAVRIN_BARE_IMAGE")) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "facts.h"
 #include "game/allocMeltCardsData.h"
 #include "game/displayCards.h"
 #include "game/gameContext.h"
@@ -26,9 +27,11 @@ struct Canvas {
     SDL_Renderer* renderer;
     std::FILE* log;
     Canvas() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 740, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, facts::kWindowWidth, facts::kWindowHeight, 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        SDL_SetRenderDrawColor(renderer, 0, 127, 14, 255);
+        SDL_SetRenderDrawColor(renderer, facts::kBoardRed, facts::kBoardGreen, facts::kBoardBlue,
+                               255);
         log = std::tmpfile();
     }
     ~Canvas() {

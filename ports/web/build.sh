@@ -9,17 +9,10 @@ scripts/install-deps.sh --web
 # Debian's emcc finds its JavaScript modules there when Node is newer than Debian's own.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-prefix=$(scripts/build-libs web)
 build=build/web
-# A new library prefix (another key) must not meet CMake's cached paths to the old one.
-if [[ "$(cat "$build/libs-prefix" 2>/dev/null || true)" != "$prefix" ]]; then
-  rm -rf "$build"
-  mkdir -p "$build"
-  echo "$prefix" > "$build/libs-prefix"
-fi
-nice -n 10 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DTAVRIN_WERROR="${TAVRIN_WERROR:-OFF}" >/dev/null
-nice -n 10 cmake --build "$build" -j"${JOBS:-2}"
+. scripts/lib/cross-build.sh
+cross_build web "$build" emcmake -- -DCMAKE_BUILD_TYPE=MinSizeRel
+prefix=$(cat "$build/libs-prefix")
 
 # The page, the manifest and the read-mes take the game's facts from facts.env: each @TAVRIN_KEY@
 # stands for that fact, and a name that is no fact stops the build.

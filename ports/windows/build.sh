@@ -14,18 +14,10 @@ scripts/install-deps.sh --windows >&2
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 export SOURCE_DATE_EPOCH
 
-prefix=$(scripts/build-libs windows)
 build=build/windows
-# A new library prefix (another key) must not meet CMake's cached paths to the old one.
-if [[ "$(cat "$build/libs-prefix" 2>/dev/null || true)" != "$prefix" ]]; then
-  rm -rf "$build"
-  mkdir -p "$build"
-  echo "$prefix" > "$build/libs-prefix"
-fi
-nice -n 10 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/ports/windows/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-  -DTAVRIN_WERROR="${TAVRIN_WERROR:-OFF}" >&2
-nice -n 10 cmake --build "$build" -j"${JOBS:-2}" >&2
+. scripts/lib/cross-build.sh
+cross_build windows "$build" -- -DCMAKE_TOOLCHAIN_FILE="$PWD/ports/windows/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release
 
 stage="$build/stage"
 rm -rf "$stage"

@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "facts.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -106,7 +108,8 @@ void HeadlessTest::SetUp() {
     log_ = std::fopen(logPath_.c_str(), "w+");
     ASSERT_NE(log_, nullptr);
 
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 740, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, facts::kWindowWidth, facts::kWindowHeight, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(surface_, nullptr) << SDL_GetError();
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();

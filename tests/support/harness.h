@@ -1,4 +1,4 @@
-// Shared test support: a headless SDL session in a scratch working directory, a 1080 x 740
+// Shared test support: a headless SDL session in a scratch working directory, a window-sized
 // software canvas whose pixels can be read back, and running the built program. Input is pushed
 // through events.h.
 #pragma once

@@ -102,7 +102,7 @@ click_cell_until() {
   click_until $((96 + 68 * (i % COLUMNS))) $((96 + 68 * (i / COLUMNS))) "$@"
 }
 
-# The title screen (tests/web/support.mjs asks the same): green above and below three buttons
+# The title screen (tools/web/screens.mjs asks the same): green above and below three buttons
 # down the middle, four vignettes in the corners.
 title_screen_shown() {
   local y xy

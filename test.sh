@@ -31,6 +31,6 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # The browser build, served on the loopback and played in headless Chromium.
 ctest --test-dir build/test --output-on-failure -L '^web$'
 
-# Two releases of HEAD, from two clones in different places, must be byte-identical. The
-# package builds skip their own run of the suite, which has just passed here.
-DEB_BUILD_OPTIONS=nocheck scripts/release --check
+# Two releases of HEAD, from two clones in different places with a library cache each, must be
+# byte-identical. The package builds skip their own run of the suite, which has just passed here.
+DEB_BUILD_OPTIONS=nocheck scripts/check-release

@@ -129,6 +129,24 @@ TEST(ProgramRunTest, PreferencesDirectoryThatCannotHoldTheLogPrintsOneLineAndSta
     }
 }
 
+using WindowTest = tavrin_test::HeadlessTest;
+
+// The window's title and size as players see them, written out here: every port takes them from
+// the same facts, so only this test notices when those change.
+TEST_F(WindowTest, WindowIsTitledInFrenchAndHasTheBoardsFixedSize) {
+    SDL_Window* window = loadAndLogWindow(log_);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Tavrin - jeu de m\xc3\xa9moire");
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 1080);
+    EXPECT_EQ(height, 740);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+    SDL_DestroyWindow(window);
+    EXPECT_EQ(logText(), "");
+}
+
 TEST(LogFileTest, PathIsThePreferencesDirectoryFollowedByTheFileName) {
     TempDir dataHome;
     setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);

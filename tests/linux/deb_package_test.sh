@@ -2,9 +2,13 @@
 # The Debian package: built with dpkg-buildpackage in a scratch copy of the sources (the tree is
 # left as it was), clean for lintian, exactly the expected files, runtime dependencies only, and
 # the game started from / out of a root the package was unpacked into.
-# Usage: deb_package_test.sh SOURCE_DIR
+# Usage: deb_package_test.sh SOURCE_DIR [KEEP_DIR]
+# With KEEP_DIR, the package built last is kept there with what it was built from, and taken
+# again while the sources and the installed packages stay the same: the checks run again, the
+# minute-long build does not.
 set -euo pipefail
 source_dir=$1
+keep_dir=${2:-}
 . "$source_dir/tests/linux/lib.sh"
 app_id=$TAVRIN_APP_ID
 # The package's version is the newest changelog entry's; facts.env's VERSION must be its
@@ -13,20 +17,37 @@ version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
 # What is in the working tree, committed or not, without build output or ignored files.
 tree_state() { git -C "$source_dir" status --porcelain --ignored 2>/dev/null || true; }
-before=$(tree_state)
-mkdir "$work/tavrin"
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
-    (cd "$source_dir" && tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$work/tavrin"
+# The sources as a tar stream; with "key", without dates or owners, to tell their contents apart.
+sources() {
+  local same=()
+  [[ ${1:-} != key ]] || same=(--sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner)
+  if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+      (cd "$source_dir" && tar --null --ignore-failed-read "${same[@]}" -T - -cf -)
+  else
+    tar -C "$source_dir" --exclude=./build --exclude=./dist "${same[@]}" -cf - .
+  fi
+}
+key=$({ sources key | sha256sum; sha256sum </var/lib/dpkg/status; } | sha256sum | cut -c1-16)
+if [[ -n $keep_dir && -f $keep_dir/$key ]]; then
+  cp "$keep_dir"/*.deb "$keep_dir"/*.changes "$keep_dir"/*.buildinfo "$work"/
+  echo "the package built last from these sources, taken again"
 else
-  tar -C "$source_dir" --exclude=./build --exclude=./dist -cf - . | tar -xf - -C "$work/tavrin"
+  before=$(tree_state)
+  mkdir "$work/tavrin"
+  sources | tar -xf - -C "$work/tavrin"
+  log=$work/build.log
+  # nocheck: the suite ran in this build already (scripts/release runs it in the package build).
+  (cd "$work/tavrin" && DEB_BUILD_OPTIONS="nocheck parallel=2" nice -n 10 dpkg-buildpackage -us -uc -b -Pnocheck) \
+    >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "dpkg-buildpackage failed"; }
+  [[ $(tree_state) == "$before" ]] || fail "building the package changed the source tree"
+  if [[ -n $keep_dir ]]; then
+    rm -rf "$keep_dir"
+    mkdir -p "$keep_dir"
+    cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo "$keep_dir"/
+    touch "$keep_dir/$key"
+  fi
 fi
-
-log=$work/build.log
-# nocheck: the suite ran in this build already (scripts/release runs it in the package build).
-(cd "$work/tavrin" && DEB_BUILD_OPTIONS="nocheck parallel=2" nice -n 10 dpkg-buildpackage -us -uc -b -Pnocheck) \
-  >"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "dpkg-buildpackage failed"; }
-[[ $(tree_state) == "$before" ]] || fail "building the package changed the source tree"
 
 deb=$work/tavrin_${version}_amd64.deb
 [[ -f $deb ]] || fail "no $(basename "$deb"); made: $(ls "$work")"

@@ -1,5 +1,5 @@
-// The browser build in headless Chromium: the title screen, a whole easy game read off the
-// screen, the replay button, Escape with its end message, the log and the renderer.
+// The browser build in headless Chromium: the title screen, Escape with its end message, the
+// log, a restart, the renderer and a whole easy game read off the screen, to the replay button.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { launch } from '../../tools/web/browser.mjs';
@@ -25,7 +25,7 @@ async function step(name, body) {
   }
 }
 
-test('the browser build, from the title screen to the end message and a restart', { timeout: 960000 * scale }, async () => {
+test('the browser build: the title screen, Escape\'s end message and a restart, then a whole game', { timeout: 960000 * scale }, async () => {
   let server;
   let browser;
   let page;
@@ -82,6 +82,29 @@ test('the browser build, from the title screen to the end message and a restart'
       assert.ok(prevented, 'the page lets the browser open its menu over the game');
     });
 
+    await step('Escape ends the program with the end message, and the log holds the two start lines', async () => {
+      await within(10000, 'pressing Escape', page.keyboard.down('Escape'));
+      await within(60000, 'the end message',
+        page.locator('#end').waitFor({ state: 'visible', timeout: 60000 }));
+      await within(10000, 'releasing Escape', page.keyboard.up('Escape'));
+      const text = await within(10000, 'reading the end message', page.locator('#end').innerText({ timeout: 10000 }));
+      assert.match(text, /Merci d’avoir joué/);
+      // SDL's preferences path, in the page's own file system.
+      const logFile = `/libsdl/${facts.organisation}/${facts.name}/gameLogs.txt`;
+      const log = await within(10000, 'reading the log', page.evaluate((path) =>
+        Module.FS.readFile(path, { encoding: 'utf8' }), logFile));
+      assert.equal(log, 'SDL2 was properly initialized\nSDL2 TTF was properly initialized\n');
+    });
+
+    await step('the end message\'s button starts the game again', async () => {
+      // The reload starts as the button is pressed; a button that does nothing fails here.
+      const reloading = page.waitForEvent('framenavigated', { timeout: 20000 });
+      await within(10000, 'clicking the restart button', page.locator('#restart').click({ timeout: 10000 }));
+      await within(30000, 'the reload starting', reloading);
+      await within(60000, 'the page reloaded', page.waitForLoadState('load', { timeout: 60000 }));
+      await game.locate();
+      await game.waitFor('the title screen after a restart', isTitleScreen, 90000);
+    });
     await step('a whole 21-pair game is played to the replay screen, then "Rejouer" leads back to the title', async () => {
       const counterOf = (shot) => shot.ink(60, 8, 500, 50);
       const shot = await game.press('left', ...EASY_BUTTON, 'the easy board', isEasyBoard);
@@ -126,29 +149,9 @@ test('the browser build, from the title screen to the end message and a restart'
 
       await game.press('left', ...REPLAY_BUTTON, 'the title screen again', isTitleScreen);
       console.log(`game played in ${draws} draws, ${rightTurns} turned back with the right button`);
-    });
-
-    await step('Escape ends the program with the end message, and the log holds the two start lines', async () => {
-      await within(10000, 'pressing Escape', page.keyboard.down('Escape'));
-      await within(60000, 'the end message',
-        page.locator('#end').waitFor({ state: 'visible', timeout: 60000 }));
-      await within(10000, 'releasing Escape', page.keyboard.up('Escape'));
-      const text = await within(10000, 'reading the end message', page.locator('#end').innerText({ timeout: 10000 }));
-      assert.match(text, /Merci d’avoir joué/);
-      // SDL's preferences path, in the page's own file system.
-      const logFile = `/libsdl/${facts.organisation}/${facts.name}/gameLogs.txt`;
-      const log = await within(10000, 'reading the log', page.evaluate((path) =>
-        Module.FS.readFile(path, { encoding: 'utf8' }), logFile));
-      assert.equal(log, 'SDL2 was properly initialized\nSDL2 TTF was properly initialized\n');
-    });
-
-    await step('the end message\'s button starts the game again', async () => {
-      await within(10000, 'clicking the restart button', page.locator('#restart').click({ timeout: 10000 }));
-      await within(60000, 'the page reloaded', page.waitForLoadState('load', { timeout: 60000 }));
-      await game.locate();
-      await game.waitFor('the title screen after a restart', isTitleScreen, 90000);
       assert.deepEqual(errors, [], 'no error on the page');
     });
+
   } finally {
     await browser?.close();
     await server?.stop();

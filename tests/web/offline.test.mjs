@@ -211,11 +211,31 @@ describe('offline', () => {
         [buildA], 'only build A\'s copy');
 
       server.root = second;
-      // The browser checks for a new worker on its own; the test does not wait for it. The new
-      // build takes over while build A's game runs, and its copy replaces A's.
-      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-      await until(page, 'build B\'s copy alone',
-        (b) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(b)), buildB);
+      // The new build takes over while build A's game runs, and its copy replaces A's. Installing
+      // B copies every file, so only that wait is long: once installed, B takes over at once, and
+      // once it is active A's copy is gone already.
+      const states = await within(150000, 'build B installed', page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const found = new Promise((resolve) => registration.addEventListener('updatefound',
+          () => resolve(registration.installing), { once: true }));
+        await registration.update();
+        const worker = await found;
+        const seen = [worker.state];
+        worker.addEventListener('statechange', () => seen.push(worker.state));
+        // Resolves once the worker's state passes, or after `ms` if given.
+        const reach = (passes, ms) => new Promise((resolve) => {
+          if (passes(worker.state)) resolve();
+          worker.addEventListener('statechange', () => passes(worker.state) && resolve());
+          if (ms) setTimeout(resolve, ms);
+        });
+        await reach((state) => state !== 'installing');
+        // A worker that waits for the old page to close stays "installed" for good.
+        await reach((state) => state === 'activated' || state === 'redundant', 20000);
+        return seen;
+      }));
+      assert.equal(states.at(-1), 'activated', `build B's worker went ${states.join(' → ')}`);
+      assert.deepEqual(await page.evaluate(() => caches.keys()).then((names) => names.map((n) => n.slice(-16))),
+        [buildB], 'build B\'s copy alone, as soon as B is in charge');
       await within(60000, 'reloading', page.reload({ timeout: 60000 }));
       await titleScreen(page, game, 'build B');
       // With the server gone, every file comes from the offline copy: B's, byte for byte.

@@ -2,6 +2,7 @@
 
 #include "game/boardGeometry.h"
 #include "game/displayText.h"
+#include "shell/focusRing.h"
 #include "shell/timer.h"
 
 void displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData) {
@@ -11,6 +12,7 @@ void displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData) {
     // The game's green was set when the game started; no colour is set per frame.
     SDL_RenderClear(renderer);
     displayCards(renderer, gameData);
+    displayCursor(renderer, gameData);
     displayText(renderer, gameData);
     SDL_RenderPresent(renderer);
     joinTimePoints(&gameData->renderDelay);
@@ -58,6 +60,15 @@ void drawOneCardFace(SDL_Renderer* renderer, GameData* gameData, const std::uint
     if (texture != nullptr) {
         SDL_RenderCopy(renderer, texture, nullptr, &gameData->drawRect);
     }
+}
+
+void displayCursor(SDL_Renderer* renderer, GameData* gameData) {
+    if (!gameData->focusShown) {
+        return;
+    }
+    const SDL_Rect place{cardLeft(gameData->cursorColumn), cardTop(gameData->cursorRow), kCardSize,
+                         kCardSize};
+    drawFocusRing(renderer, &place);
 }
 
 bool quitLoop(std::uint32_t index, const GameData* gameData) {

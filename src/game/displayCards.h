@@ -15,4 +15,6 @@ void displayOrQuitLoop(SDL_Renderer* renderer, GameData* gameData, std::uint32_t
                        int column);
 void drawOneCardFace(SDL_Renderer* renderer, GameData* gameData, const std::uint32_t* index,
                      int column);
+// The ring around the keyboard's cursor, while the focus shows.
+void displayCursor(SDL_Renderer* renderer, GameData* gameData);
 bool quitLoop(std::uint32_t index, const GameData* gameData);

@@ -1,10 +1,13 @@
 #include "game/gameContext.h"
 
+#include <algorithm>
+
 #include "game/boardGeometry.h"
 #include "game/displayCards.h"
 #include "game/displayText.h"
 #include "game/gameGraphics.h"
 #include "game/initGlobalGameData.h"
+#include "shell/focusRing.h"
 #include "shell/giveWay.h"
 #include "shell/screen.h"
 
@@ -27,12 +30,31 @@ void takeLeftPress(InputState* input) {
     input->fingerDown = false;
 }
 
+std::uint32_t& pickField(GameData* gameData, std::uint32_t indexField) {
+    return indexField == 0 ? gameData->cards.firstCardIndex : gameData->cards.secondCardIndex;
+}
+
+// One pick, by a click (under the pointer) or by Enter (under the cursor): a click first, and
+// Enter on the next turn, so that neither is lost. False when neither is pressed.
+bool pickPressedCard(InputState* input, GameData* gameData, std::uint32_t indexField) {
+    if (input->mouseButtons[SDL_BUTTON_LEFT]) {
+        determineSelectedCardIndex(input, gameData, indexField);
+        takeLeftPress(input);
+        return true;
+    }
+    if (input->enterKey) {
+        determineCardUnderCursor(gameData, indexField);
+        input->enterKey = false;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void determineSelectedCardIndex(const InputState* input, GameData* gameData,
                                 std::uint32_t indexField) {
-    std::uint32_t& field =
-        indexField == 0 ? gameData->cards.firstCardIndex : gameData->cards.secondCardIndex;
+    std::uint32_t& field = pickField(gameData, indexField);
     field = noCard(gameData);
     if (gameData->cards.removedCards == nullptr) {
         return;  // no deck was dealt: nothing to pick
@@ -46,6 +68,29 @@ void determineSelectedCardIndex(const InputState* input, GameData* gameData,
             }
         }
     }
+}
+
+void determineCardUnderCursor(GameData* gameData, std::uint32_t indexField) {
+    std::uint32_t& field = pickField(gameData, indexField);
+    field = noCard(gameData);
+    if (gameData->cards.removedCards == nullptr ||
+        gameData->cursorRow >= boardRows(static_cast<std::uint32_t>(gameData->pairsCount))) {
+        return;  // no deck was dealt: nothing to pick
+    }
+    if (!hasCardBeenRevealed(gameData, gameData->cursorColumn, gameData->cursorRow)) {
+        field = boardPosition(gameData->cursorColumn, gameData->cursorRow);
+    }
+}
+
+void moveBoardCursor(InputState* input, GameData* gameData) {
+    const std::int32_t rows = boardRows(static_cast<std::uint32_t>(gameData->pairsCount));
+    gameData->cursorColumn =
+        std::clamp(gameData->cursorColumn + input->focusMoveX, 0, kBoardColumns - 1);
+    gameData->cursorRow =
+        std::clamp(gameData->cursorRow + input->focusMoveY, 0, std::max(rows, 1) - 1);
+    input->focusMoveX = 0;
+    input->focusMoveY = 0;
+    gameData->focusShown = input->focusShown;
 }
 
 bool isCardPicked(const InputState* input, std::int32_t column, std::int32_t row) {
@@ -86,6 +131,7 @@ void gameMainLoop(SDL_Renderer* renderer, InputState* input, GameData* gameData)
 void gameLoopIteration(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
     updateEvents(input);
     quitGame(input, &gameData->exitRequested);
+    moveBoardCursor(input, gameData);
     drawCardsWMouse(renderer, input, gameData);
     checkIfGameFinished(renderer, input, gameData);
     displayEverythingInScreen(renderer, gameData);
@@ -115,12 +161,9 @@ void drawCardsWMouse(SDL_Renderer* renderer, InputState* input, GameData* gameDa
 }
 
 void waitForFirstCardToBeClicked(InputState* input, GameData* gameData) {
-    if (!input->mouseButtons[SDL_BUTTON_LEFT]) {
-        return;
+    if (pickPressedCard(input, gameData, 0)) {
+        switchToSecondCardPicking(gameData);
     }
-    determineSelectedCardIndex(input, gameData, 0);
-    switchToSecondCardPicking(gameData);
-    takeLeftPress(input);
 }
 
 void switchToSecondCardPicking(GameData* gameData) {
@@ -131,10 +174,9 @@ void switchToSecondCardPicking(GameData* gameData) {
 
 void waitForSecondCardToBeClicked(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
     // A held space bar keeps the press waiting, to be taken once the bar is released.
-    if (!input->mouseButtons[SDL_BUTTON_LEFT] || input->spaceKey) {
+    if (input->spaceKey || !pickPressedCard(input, gameData, 1)) {
         return;
     }
-    determineSelectedCardIndex(input, gameData, 1);
     CardsData& cards = gameData->cards;
     if (cards.secondCardIndex != noCard(gameData) &&
         cards.secondCardIndex != cards.firstCardIndex) {
@@ -142,7 +184,6 @@ void waitForSecondCardToBeClicked(SDL_Renderer* renderer, InputState* input, Gam
         ++cards.drawsCount;
         computeTriesNumber(renderer, &gameData->drawsCountText, cards.drawsCount, gameData->font);
     }
-    takeLeftPress(input);
 }
 
 void testIfRevealedCardsAreTwins(InputState* input, GameData* gameData) {
@@ -220,17 +261,25 @@ void handleReplay(SDL_Renderer* renderer, InputState* input, GameData* gameData)
     while (!gameData->exitRequested) {
         updateEvents(input);
         const SDL_Point pointer{input->mouseX, input->mouseY};
-        if (SDL_PointInRect(&pointer, &button) && input->mouseButtons[SDL_BUTTON_LEFT]) {
+        // Enter presses the one button there is, where a click would (not on a missing one).
+        const bool pressed =
+            (SDL_PointInRect(&pointer, &button) && input->mouseButtons[SDL_BUTTON_LEFT]) ||
+            (input->enterKey && !SDL_RectEmpty(&button));
+        if (pressed) {
             gameData->exitRequested = true;
         } else if (input->quit) {
             gameData->exitRequested = true;
         }
         SDL_RenderClear(renderer);
         dispReplayButton(renderer, gameData->replayButton, &button);
+        if (input->focusShown && !SDL_RectEmpty(&button)) {
+            drawFocusRing(renderer, &button);
+        }
         dispFinalDrawCount(renderer, &gameData->drawsCountText);
         SDL_RenderPresent(renderer);
         SDL_Delay(kReplayFrameDelayMs);
     }
-    // The menu must see the button as released, even if it is still held.
+    // The menu must see the button and Enter as released, even if still held.
     input->mouseButtons[SDL_BUTTON_LEFT] = false;
+    input->enterKey = false;
 }

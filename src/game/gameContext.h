@@ -14,6 +14,10 @@ void determineSelectedCardIndex(const InputState* input, GameData* gameData,
                                 std::uint32_t indexField);
 bool isCardPicked(const InputState* input, std::int32_t column, std::int32_t row);
 bool hasCardBeenRevealed(const GameData* gameData, std::int32_t column, std::int32_t row);
+// The card under the keyboard's cursor, as a click on it would pick it.
+void determineCardUnderCursor(GameData* gameData, std::uint32_t indexField);
+// The arrows move the cursor over the board's places, stopping at its edges.
+void moveBoardCursor(InputState* input, GameData* gameData);
 
 // The game and its loop
 void gameCustomized(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,

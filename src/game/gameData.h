@@ -53,6 +53,10 @@ struct GameData {
     // Whether every graphic and the deck loaded. Nothing reads it: a game plays on with whatever
     // did load, and a missing piece simply draws nothing.
     bool everythingLoaded;
+    // The keyboard's cursor over the board's places, ringed while the focus shows.
+    std::int32_t cursorColumn;
+    std::int32_t cursorRow;
+    bool focusShown;
 };
 
 // The four message slots, which loading, drawing and release handle as one group.

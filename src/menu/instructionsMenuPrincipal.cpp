@@ -3,8 +3,40 @@
 #include <algorithm>
 
 #include "game/gameContext.h"
+#include "shell/focusRing.h"
 #include "shell/giveWay.h"
 #include "shell/screen.h"
+
+namespace {
+
+struct Difficulty {
+    const ComboTexture* button;
+    SDL_Point centre;
+    std::int32_t pairsCount;
+};
+
+constexpr std::int32_t kButtonCount = 3;
+
+Difficulty difficultyOf(const MenuScreen* menu, std::int32_t index) {
+    switch (index) {
+        case 0:
+            return {&menu->easyButton, menu->easyButtonPosition, kEasyPairs};
+        case 1:
+            return {&menu->averageButton, menu->averageButtonPosition, kAveragePairs};
+        default:
+            return {&menu->hardButton, menu->hardButtonPosition, kHardPairs};
+    }
+}
+
+// Where a left click presses the button: half-open around the centre, so with an odd size the
+// last column and row lie outside.
+SDL_Rect pressableArea(const ComboTexture* button, SDL_Point centre) {
+    const std::int32_t halfWidth = button->w / 2;
+    const std::int32_t halfHeight = button->h / 2;
+    return {centre.x - halfWidth, centre.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
+}
+
+}  // namespace
 
 void mainMenuContext(std::FILE* logFile, SDL_Renderer* renderer) {
     InputState input;
@@ -42,6 +74,7 @@ void mainMenuIteration(std::FILE* logFile, SDL_Renderer* renderer, InputState* i
 void updateInterface(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                      MenuScreen* menu) {
     updateVignettesAnimation(menu);
+    moveButtonFocus(input, menu);
     pollButtons(logFile, renderer, input, menu);
 }
 
@@ -52,6 +85,7 @@ void pollButtons(std::FILE* logFile, SDL_Renderer* renderer, InputState* input, 
                      kAveragePairs);
     checkButtonClick(logFile, renderer, input, &menu->hardButton, menu->hardButtonPosition,
                      kHardPairs);
+    checkButtonKey(logFile, renderer, input, menu);
 }
 
 void checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
@@ -60,13 +94,30 @@ void checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* in
     if (!input->mouseButtons[SDL_BUTTON_LEFT]) {
         return;
     }
-    // Half-open around the centre: with an odd size the last column and row lie outside.
-    const std::int32_t halfWidth = button->w / 2;
-    const std::int32_t halfHeight = button->h / 2;
-    const SDL_Rect area{centre.x - halfWidth, centre.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
+    const SDL_Rect area = pressableArea(button, centre);
     const SDL_Point pointer{input->mouseX, input->mouseY};
     if (SDL_PointInRect(&pointer, &area)) {
         gameCustomized(logFile, renderer, input, pairsCount);
+    }
+}
+
+void moveButtonFocus(InputState* input, MenuScreen* menu) {
+    menu->focusedButton =
+        std::clamp(menu->focusedButton + takeFocusSteps(input), 0, kButtonCount - 1);
+    menu->focusShown = input->focusShown;
+}
+
+void checkButtonKey(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+                    const MenuScreen* menu) {
+    if (!input->enterKey) {
+        return;
+    }
+    input->enterKey = false;
+    const Difficulty focused = difficultyOf(menu, menu->focusedButton);
+    // A button without an image has no area: no click can press it, nor can Enter.
+    const SDL_Rect area = pressableArea(focused.button, focused.centre);
+    if (!SDL_RectEmpty(&area)) {
+        gameCustomized(logFile, renderer, input, focused.pairsCount);
     }
 }
 
@@ -85,6 +136,7 @@ void drawEverything(SDL_Renderer* renderer, MenuScreen* menu) {
     SDL_RenderClear(renderer);
     drawTitle(renderer, menu);
     drawSkillButtons(renderer, menu);
+    drawButtonFocus(renderer, menu);
     drawVignettes(renderer, menu);
     SDL_RenderPresent(renderer);
     joinTimePoints(&menu->drawDelay);
@@ -101,6 +153,21 @@ void drawSkillButtons(SDL_Renderer* renderer, MenuScreen* menu) {
     drawComboToCenter(renderer, &menu->averageButton, &menu->averageButtonPosition,
                       &menu->drawRect);
     drawComboToCenter(renderer, &menu->hardButton, &menu->hardButtonPosition, &menu->drawRect);
+}
+
+void drawButtonFocus(SDL_Renderer* renderer, MenuScreen* menu) {
+    if (!menu->focusShown) {
+        return;
+    }
+    const Difficulty focused = difficultyOf(menu, menu->focusedButton);
+    if (focused.button->w == 0 || focused.button->h == 0) {
+        return;  // a button that failed to load is not there to ring
+    }
+    // Around the image as drawn, its odd last column and row included.
+    const SDL_Rect drawn{focused.centre.x - focused.button->w / 2,
+                         focused.centre.y - focused.button->h / 2, focused.button->w,
+                         focused.button->h};
+    drawFocusRing(renderer, &drawn);
 }
 
 void drawVignettes(SDL_Renderer* renderer, MenuScreen* menu) {

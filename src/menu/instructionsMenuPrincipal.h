@@ -25,10 +25,16 @@ void updateInterface(std::FILE* logFile, SDL_Renderer* renderer, InputState* inp
 void pollButtons(std::FILE* logFile, SDL_Renderer* renderer, InputState* input, MenuScreen* menu);
 void checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                       const ComboTexture* button, SDL_Point centre, std::int32_t pairsCount);
+// The arrows move the focus among the buttons, stopping at the first and the last.
+void moveButtonFocus(InputState* input, MenuScreen* menu);
+// Enter presses the focused button as a left click on it would.
+void checkButtonKey(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+                    const MenuScreen* menu);
 void exitMenu(const InputState* input, bool* exitRequested);
 void drawEverything(SDL_Renderer* renderer, MenuScreen* menu);
 void drawTitle(SDL_Renderer* renderer, MenuScreen* menu);
 void drawSkillButtons(SDL_Renderer* renderer, MenuScreen* menu);
+void drawButtonFocus(SDL_Renderer* renderer, MenuScreen* menu);
 void drawVignettes(SDL_Renderer* renderer, MenuScreen* menu);
 void drawSingleVignette(SDL_Renderer* renderer, const VignetteData* vignette,
                         const ComboTexture* face, const ComboTexture* back, SDL_Rect* destination);

@@ -52,6 +52,9 @@ struct MenuScreen {
     DelayStruct animationDelay;
     DelayStruct drawDelay;
     SDL_Rect drawRect;  // scratch destination of every draw
+    // The keyboard's focus: 0 easy, 1 average, 2 hard, ringed while the focus shows.
+    std::int32_t focusedButton;
+    bool focusShown;
 };
 
 // Set-up and release. The record must come zero-filled (`MenuScreen menu{}`): without the font the

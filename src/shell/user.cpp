@@ -34,6 +34,7 @@ void applyHeldOverReleases(InputState* input) {
     // A flag the loop already cleared stays clear; one it left set is released now.
     input->spaceKey = input->spaceKey && !later.spaceKey;
     input->escapeKey = input->escapeKey && !later.escapeKey;
+    input->enterKey = input->enterKey && !later.enterKey;
     input->fingerDown = input->fingerDown && !later.fingerDown;
     for (std::size_t i = 0; i < kMouseButtonFlags; ++i) {
         input->mouseButtons[i] = input->mouseButtons[i] && !later.mouseButtons[i];
@@ -56,6 +57,39 @@ void applyButton(InputState* input, InputLevels* pressed, const SDL_MouseButtonE
     }
 }
 
+void hideFocus(InputState* input) {
+    input->focusShown = false;
+    input->focusMoveX = 0;
+    input->focusMoveY = 0;
+}
+
+// An arrow moves the focus one place, once the focus shows; the first only shows it.
+void applyArrow(InputState* input, SDL_Keycode key) {
+    const std::int32_t dx = key == SDLK_RIGHT ? 1 : key == SDLK_LEFT ? -1 : 0;
+    const std::int32_t dy = key == SDLK_DOWN ? 1 : key == SDLK_UP ? -1 : 0;
+    if (dx == 0 && dy == 0) {
+        return;  // not an arrow
+    }
+    if (!input->focusShown) {
+        input->focusShown = true;
+        return;
+    }
+    input->focusMoveX += dx;
+    input->focusMoveY += dy;
+}
+
+void applyEnter(InputState* input, InputLevels* pressed, const SDL_KeyboardEvent& event,
+                bool down) {
+    if (down && event.repeat != 0) {
+        return;  // held down is one press, as a mouse button is
+    }
+    if (down && !input->focusShown) {
+        input->focusShown = true;  // nothing is pressed that the player has not seen
+        return;
+    }
+    apply({&input->enterKey, &pressed->enterKey, &input->releaseAtNextCall.enterKey}, down);
+}
+
 }  // namespace
 
 void setKeyState(SDL_Keycode keySym, SDL_Keycode expectedSym, bool* flag, bool value) {
@@ -73,6 +107,15 @@ void inputInitialisation(InputState* input) {
     input->quit = false;
     input->fingerDown = false;
     input->releaseAtNextCall = InputLevels{};
+    input->enterKey = false;
+    hideFocus(input);
+}
+
+std::int32_t takeFocusSteps(InputState* input) {
+    const std::int32_t steps = input->focusMoveX + input->focusMoveY;
+    input->focusMoveX = 0;
+    input->focusMoveY = 0;
+    return steps;
 }
 
 void updateEvents(InputState* input) {
@@ -99,16 +142,24 @@ void updateEvents(InputState* input) {
                         key, SDLK_ESCAPE, &input->escapeKey,
                         levelAfter({&input->escapeKey, &pressed.escapeKey, &later.escapeKey},
                                    down));
+                } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                    applyEnter(input, &pressed, event.key, down);
+                } else if (down) {
+                    applyArrow(input, key);
                 }
                 break;
             }
             case SDL_MOUSEMOTION:
                 input->mouseX = event.motion.x;
                 input->mouseY = event.motion.y;
+                hideFocus(input);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 applyButton(input, &pressed, event.button, event.type == SDL_MOUSEBUTTONDOWN);
+                if (event.button.which == SDL_TOUCH_MOUSEID) {
+                    hideFocus(input);
+                }
                 break;
             default:
                 break;

@@ -14,6 +14,7 @@ constexpr std::size_t kMouseButtonFlags = 8;
 struct InputLevels {
     bool spaceKey;
     bool escapeKey;
+    bool enterKey;
     std::array<bool, kMouseButtonFlags> mouseButtons;
     bool fingerDown;
 };
@@ -32,8 +33,17 @@ struct InputState {
     // Releases drained in the same call as their press: they take effect at the next call, so
     // that the loop sees every press for one turn, however quick.
     InputLevels releaseAtNextCall;
+    // The keyboard's way round a screen: the arrows move a focus, Enter presses what it is on.
+    // The focus shows from an arrow (or Enter) until the pointer moves or a finger touches; the
+    // press that shows it neither moves it nor presses.
+    bool enterKey;  // Return or the keypad's Enter is down; its repeats are not presses
+    bool focusShown;
+    std::int32_t focusMoveX;  // arrow presses not taken yet: right ones less left ones
+    std::int32_t focusMoveY;  // down ones less up ones
 };
 
 void inputInitialisation(InputState* input);
 void updateEvents(InputState* input);
 void setKeyState(SDL_Keycode keySym, SDL_Keycode expectedSym, bool* flag, bool value);
+// The arrow presses not taken yet, as one step along a line of places: right and down forward.
+std::int32_t takeFocusSteps(InputState* input);

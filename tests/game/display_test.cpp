@@ -134,6 +134,48 @@ TEST_F(GameFrameTest, BoardShowsBacksPickedFacesAndEmptyCellsInTheirSquares) {
     expectAreas(cells);
 }
 
+// The keyboard's cursor: a 3-pixel black ring in the gap around its place, a card or an empty
+// place alike, drawn only while the focus shows; the cards themselves are drawn as ever.
+TEST_F(GameFrameTest, CursorRingSurroundsItsPlaceWhileTheFocusShows) {
+    start(21);
+    game_.cards.removedCards[29] = true;
+    const SDL_Color black{0, 0, 0, 255};
+    struct Case {
+        std::int32_t column, row;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{0, 0, true}, Case{1, 2, true}, Case{13, 2, true}, Case{5, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "place " << c.column << ", " << c.row);
+        game_.cursorColumn = c.column;
+        game_.cursorRow = c.row;
+        game_.focusShown = c.shown;
+        drawFrame();
+        const int left = 64 + 68 * c.column;
+        const int top = 64 + 68 * c.row;
+        const SDL_Color ring = c.shown ? black : kGreen;
+        const SDL_Point onRing[] = {{left - 1, top + 32},  {left - 3, top + 32},
+                                    {left + 66, top + 32}, {left + 32, top - 3},
+                                    {left + 32, top + 64}, {left - 3, top - 3},
+                                    {left + 66, top + 66}};
+        for (const SDL_Point& p : onRing) {
+            EXPECT_TRUE(sameColour(pixel(p.x, p.y), ring)) << "(" << p.x << ", " << p.y << ")";
+        }
+        // One pixel of the gap stays green, whichever card is ringed.
+        for (const SDL_Point& p : {SDL_Point{left - 4, top + 32}, SDL_Point{left + 67, top + 32},
+                                   SDL_Point{left + 32, top - 4}, SDL_Point{left + 32, top + 67}}) {
+            if (p.x >= 0 && p.y >= 0) {
+                EXPECT_TRUE(sameColour(pixel(p.x, p.y), kGreen))
+                    << "(" << p.x << ", " << p.y << ")";
+            }
+        }
+        const std::uint32_t position = static_cast<std::uint32_t>(14 * c.row + c.column);
+        expectAreas({{"the place itself",
+                      {left, top, 64, 64},
+                      game_.cards.removedCards[position] ? nullptr : game_.cardBack}});
+    }
+}
+
 TEST_F(GameFrameTest, MissingFacesOrDeckDrawNothingForThoseCards) {
     start(21);
     game_.cards.firstCardIndex = 15;
@@ -294,7 +336,8 @@ TEST_F(GameFrameTest, ReplayButtonIsCentredOnItsOwnSize) {
 TEST_F(GameFrameTest, ReplayIsLeftOnlyByALeftPressInsideTheButton) {
     start(21);
     useButton(makeButton());  // drawn at (440, 330), 200 x 80
-    enum class Input { NOTHING, LEFT, RIGHT, MIDDLE, SPACE, ESCAPE };
+    // ENTER comes after an arrow, ENTER_UNSEEN alone: that one only shows the focus.
+    enum class Input { NOTHING, LEFT, RIGHT, MIDDLE, SPACE, ESCAPE, ENTER, ENTER_UNSEEN };
     struct Press {
         int x;
         int y;
@@ -309,7 +352,8 @@ TEST_F(GameFrameTest, ReplayIsLeftOnlyByALeftPressInsideTheButton) {
         {439, 330, true, Input::LEFT, false},   {440, 329, true, Input::LEFT, false},
         {-1, -1, false, Input::LEFT, false},    {540, 370, true, Input::RIGHT, false},
         {540, 370, true, Input::MIDDLE, false}, {540, 370, true, Input::SPACE, false},
-        {540, 370, true, Input::ESCAPE, false},
+        {540, 370, true, Input::ESCAPE, false}, {-1, -1, false, Input::ENTER, true},
+        {10, 10, true, Input::ENTER, true},     {-1, -1, false, Input::ENTER_UNSEEN, false},
     };
     for (const Press& press : presses) {
         SCOPED_TRACE(testing::Message() << "(" << press.x << ", " << press.y << ") input "
@@ -337,6 +381,13 @@ TEST_F(GameFrameTest, ReplayIsLeftOnlyByALeftPressInsideTheButton) {
             case Input::ESCAPE:
                 pushKey(SDLK_ESCAPE, true);
                 break;
+            case Input::ENTER:
+                pushKey(SDLK_DOWN, true);
+                pushKey(SDLK_RETURN, true);
+                break;
+            case Input::ENTER_UNSEEN:
+                pushKey(SDLK_KP_ENTER, true);
+                break;
         }
         {
             // Comes well after the press, so leaving on it shows as an unset quit flag.
@@ -346,6 +397,7 @@ TEST_F(GameFrameTest, ReplayIsLeftOnlyByALeftPressInsideTheButton) {
         EXPECT_TRUE(game_.exitRequested);
         EXPECT_EQ(input_.quit, !press.leaves) << "left on the wrong event";
         EXPECT_FALSE(input_.mouseButtons[SDL_BUTTON_LEFT]);
+        EXPECT_FALSE(input_.enterKey) << "the title screen would take the same Enter";
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 }

@@ -372,6 +372,120 @@ TEST_F(GameTurnTest, GameWithoutADealtDeckIgnoresClicksAndCanStillBeLeft) {
 
 // ---- Touch ---------------------------------------------------------------------------------
 
+// The keyboard: arrows move a cursor over the board's places, Enter picks as a click would.
+class KeyboardTurnTest : public GameTurnTest {
+protected:
+    void press(SDL_Keycode key) {
+        pushKey(key, true);
+        iterate();
+        pushKey(key, false);
+        iterate();
+    }
+    // The arrows from wherever the cursor is to the position; the first arrow of a game only
+    // shows the cursor.
+    void goTo(std::uint32_t position) {
+        if (!input_.focusShown) {
+            press(SDLK_RIGHT);
+        }
+        const auto column = static_cast<std::int32_t>(position % 14);
+        const auto row = static_cast<std::int32_t>(position / 14);
+        while (game_.cursorColumn != column) {
+            press(game_.cursorColumn < column ? SDLK_RIGHT : SDLK_LEFT);
+        }
+        while (game_.cursorRow != row) {
+            press(game_.cursorRow < row ? SDLK_DOWN : SDLK_UP);
+        }
+    }
+    void enterOn(std::uint32_t position) {
+        goTo(position);
+        press(SDLK_RETURN);
+    }
+};
+
+TEST_F(KeyboardTurnTest, AWholeGameIsPlayedAndLeftByKeysAlone) {
+    for (std::int32_t picture = 0; picture < 21; ++picture) {
+        SCOPED_TRACE(testing::Message() << "picture " << picture);
+        const auto [first, second] = positionsOf(picture);
+        enterOn(first);
+        ASSERT_EQ(game_.cards.firstCardIndex, first);
+        enterOn(second);
+        ASSERT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+        EXPECT_EQ(game_.cards.drawsCount, static_cast<std::uint32_t>(picture + 1));
+        if (picture == 20) {
+            // Enter on the replay screen, queued before its loop starts.
+            const DelayedQuit guard(5000);
+            pushKey(SDLK_SPACE, true);
+            pushKey(SDLK_RETURN, true);
+            iterate();
+        } else {
+            press(SDLK_SPACE);
+        }
+    }
+    EXPECT_TRUE(game_.exitRequested);
+    EXPECT_FALSE(input_.quit) << "Enter on the replay screen did not leave";
+    EXPECT_FALSE(input_.enterKey);
+    EXPECT_EQ(game_.cards.drawsCount, 21u);
+}
+
+TEST_F(KeyboardTurnTest, TheCursorStopsAtTheBoardsEdgesAndFirstOnlyShows) {
+    EXPECT_FALSE(game_.focusShown);
+    press(SDLK_DOWN);
+    EXPECT_TRUE(game_.focusShown);
+    EXPECT_EQ(game_.cursorColumn, 0);
+    EXPECT_EQ(game_.cursorRow, 0) << "the first arrow moved the cursor";
+    struct Move {
+        SDL_Keycode key;
+        int times;
+        std::int32_t column, row;
+    };
+    for (const Move& move :
+         {Move{SDLK_RIGHT, 20, 13, 0}, Move{SDLK_DOWN, 5, 13, 2}, Move{SDLK_LEFT, 3, 10, 2},
+          Move{SDLK_UP, 9, 10, 0}, Move{SDLK_LEFT, 15, 0, 0}}) {
+        // All the presses of a move drained in one turn, as a fast key repeat gives them.
+        for (int i = 0; i < move.times; ++i) {
+            pushKey(move.key, true);
+        }
+        iterate();
+        EXPECT_EQ(game_.cursorColumn, move.column);
+        EXPECT_EQ(game_.cursorRow, move.row);
+    }
+    pushMotion(500, 500);
+    iterate();
+    EXPECT_FALSE(game_.focusShown);
+    press(SDLK_DOWN);
+    EXPECT_TRUE(game_.focusShown);
+    EXPECT_EQ(game_.cursorRow, 0) << "back where it was, not moved";
+}
+
+TEST_F(KeyboardTurnTest, EnterOnAnEmptyPlaceOrTheCardUpPicksNothingAndIsSpent) {
+    const auto [removedA, removedB] = positionsOf(5);
+    game_.cards.removedCards[removedA] = true;
+    game_.cards.removedCards[removedB] = true;
+    const std::uint32_t first = positionsOf(0).first;
+    enterOn(removedA);
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_FIRST_CARD);
+    EXPECT_FALSE(input_.enterKey);
+    enterOn(first);
+    ASSERT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+    for (const std::uint32_t place : {first, removedB}) {
+        enterOn(place);
+        EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+        EXPECT_EQ(game_.cards.drawsCount, 0u);
+        EXPECT_FALSE(input_.enterKey);
+    }
+    // Enter while the space bar is held waits for its release, as a click does.
+    const std::uint32_t second = positionsOf(1).first;
+    goTo(second);
+    pushKey(SDLK_SPACE, true);
+    pushKey(SDLK_RETURN, true);
+    iterate();
+    EXPECT_EQ(game_.cards.pickState, PickState::WAITING_SECOND_CARD);
+    pushKey(SDLK_SPACE, false);
+    iterate();
+    EXPECT_EQ(game_.cards.pickState, PickState::TWO_CARDS_REVEALED);
+    EXPECT_EQ(game_.cards.secondCardIndex, second);
+}
+
 class TouchTurnTest : public GameTurnTest {
 protected:
     // A tap whose start and end arrive together, as a quick finger's do.

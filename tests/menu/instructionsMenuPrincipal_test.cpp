@@ -313,4 +313,111 @@ TEST_F(MenuLoopTest, VignettesShowTheirSideAtTheirWidthAndNeverWithoutAFace) {
     }
 }
 
+// The keyboard: the first arrow shows the focus on "easy", the next ones move it (stopping at
+// the first and last buttons), Enter presses the focused button as a click on it would.
+TEST_F(MenuLoopTest, EnterPressesTheFocusedButton) {
+    menu_.easyButton = {nullptr, 200, 80};
+    menu_.averageButton = {nullptr, 200, 80};
+    menu_.hardButton = {nullptr, 200, 80};
+    struct Case {
+        const char* what;
+        std::vector<SDL_Keycode> keys;
+        int pairs;               // the game started, 0 for none
+        bool moveFirst = false;  // the pointer moves after the arrows
+    };
+    const Case cases[] = {
+        {"first arrow shows easy", {SDLK_DOWN, SDLK_RETURN}, 21},
+        {"one step down", {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}, 42},
+        {"right as down, keypad Enter", {SDLK_RIGHT, SDLK_RIGHT, SDLK_KP_ENTER}, 42},
+        {"stops at the last",
+         {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN},
+         63},
+        {"up and left go back", {SDLK_UP, SDLK_DOWN, SDLK_DOWN, SDLK_LEFT, SDLK_RETURN}, 42},
+        {"stops at the first", {SDLK_UP, SDLK_UP, SDLK_UP, SDLK_RETURN}, 21},
+        {"Enter alone only shows the focus", {SDLK_RETURN}, 0},
+        {"a pointer move hides it: Enter only shows it",
+         {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN},
+         0,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inputInitialisation(&input_);
+        menu_.focusedButton = 0;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            if (c.moveFirst && i + 1 == c.keys.size()) {
+                pushMotion(10, 10);
+            }
+            tavrin_test::pushKey(c.keys[i], true);
+            tavrin_test::pushKey(c.keys[i], false);
+        }
+        bool exitRequested = false;
+        const std::size_t before = logText().size();
+        {
+            EventsDuringGame closing(tavrin_test::quitEvent());
+            mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
+        }
+        const std::string log = logSince(before);
+        EXPECT_EQ(occurrences(log, faceFailure(0)), c.pairs > 0 ? 1u : 0u) << log;
+        if (c.pairs > 0) {
+            EXPECT_EQ(occurrences(log, faceFailure(c.pairs - 1)), 1u) << log;
+            EXPECT_EQ(occurrences(log, faceFailure(c.pairs)), 0u) << log;
+        }
+    }
+}
+
+TEST_F(MenuLoopTest, EnterOnAButtonThatFailedToLoadPressesNothing) {
+    menu_.easyButton = {nullptr, 200, 80};
+    menu_.averageButton = {nullptr, 0, 0};
+    tavrin_test::pushKey(SDLK_DOWN, true);
+    tavrin_test::pushKey(SDLK_DOWN, true);
+    tavrin_test::pushKey(SDLK_RETURN, true);
+    pushQuit();
+    bool exitRequested = false;
+    mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
+    EXPECT_EQ(occurrences(logText(), faceFailure(0)), 0u);
+    EXPECT_EQ(menu_.focusedButton, 1);
+}
+
+// The ring: 3 pixels of black just outside the focused button, drawn in the frame the screen
+// draws anyway, gone once the pointer moves and back where it was at the next arrow.
+TEST_F(MenuLoopTest, FocusRingSurroundsTheFocusedButtonUntilThePointerMoves) {
+    menu_.easyButton = solid(200, 80, kRed);     // x 440..639, y 252..331
+    menu_.averageButton = solid(201, 75, kRed);  // x 440..640, y 383..457
+    const SDL_Color g = tavrin_test::kGreen;
+    struct Probe {
+        int x, y;
+        SDL_Color colour;
+    };
+    auto turn = [&](auto push) {
+        push();
+        bool exitRequested = false;
+        menu_.drawDelay.previousTicks = SDL_GetTicks64() - 16;
+        mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
+    };
+    auto expectRingAround = [&](int left, int top, int right, int bottom, bool shown) {
+        const SDL_Color ring = shown ? kBlack : g;
+        const int middle = (top + bottom) / 2;
+        const Probe probes[] = {
+            {left - 1, middle, ring},  {left - 3, middle, ring},      {left - 4, middle, g},
+            {right + 1, middle, ring}, {right + 3, middle, ring},     {right + 4, middle, g},
+            {540, top - 1, ring},      {540, top - 3, ring},          {540, top - 4, g},
+            {540, bottom + 1, ring},   {540, bottom + 3, ring},       {540, bottom + 4, g},
+            {left - 3, top - 3, ring}, {right + 3, bottom + 3, ring}, {left, top, kRed},
+        };
+        for (const Probe& p : probes) {
+            expectCanvas(p.x, p.y, p.colour);
+        }
+    };
+    turn([] { tavrin_test::pushKey(SDLK_DOWN, true); });
+    expectRingAround(440, 252, 639, 331, true);
+    turn([] { tavrin_test::pushKey(SDLK_DOWN, true); });
+    expectRingAround(440, 252, 639, 331, false);
+    expectRingAround(440, 383, 640, 457, true);
+    turn([] { pushMotion(5, 5); });
+    expectRingAround(440, 383, 640, 457, false);
+    turn([] { tavrin_test::pushKey(SDLK_UP, true); });
+    expectRingAround(440, 383, 640, 457, true);
+}
+
 }  // namespace

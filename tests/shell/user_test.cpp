@@ -1,5 +1,6 @@
 // Input levels drained from SDL's queue: keys, pointer, mouse buttons and the close request.
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -30,8 +31,13 @@ TEST(InputInitialisationTest, PutsThePointerOffScreenAndReleasesEverything) {
     InputState input;
     std::memset(static_cast<void*>(&input), 0x5A, sizeof input);
     input.spaceKey = input.escapeKey = input.quit = input.fingerDown = true;
+    input.enterKey = input.focusShown = true;
     input.mouseButtons.fill(true);
     inputInitialisation(&input);
+    EXPECT_FALSE(input.enterKey);
+    EXPECT_FALSE(input.focusShown);
+    EXPECT_EQ(input.focusMoveX, 0);
+    EXPECT_EQ(input.focusMoveY, 0);
     EXPECT_EQ(input.mouseX, -1);
     EXPECT_EQ(input.mouseY, -1);
     EXPECT_FALSE(input.spaceKey);
@@ -176,6 +182,7 @@ TEST_F(UserInputTest, EveryPressIsSeenForAtLeastOneTurn) {
         const char* name;
         bool* flag;
         void (*push)(bool down);
+        bool focusShown = false;  // Enter presses only once the focus shows
     };
     const Control controls[] = {
         {"left button", &input_.mouseButtons[SDL_BUTTON_LEFT],
@@ -186,11 +193,14 @@ TEST_F(UserInputTest, EveryPressIsSeenForAtLeastOneTurn) {
          [](bool down) { pushKeyWithScancode(SDLK_SPACE, SDL_SCANCODE_SPACE, down); }},
         {"Escape", &input_.escapeKey,
          [](bool down) { pushKeyWithScancode(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, down); }},
+        {"Enter", &input_.enterKey, [](bool down) { pushKey(SDLK_RETURN, down); }, true},
+        {"keypad Enter", &input_.enterKey, [](bool down) { pushKey(SDLK_KP_ENTER, down); }, true},
     };
     for (const Control& control : controls) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << control.name << ", " << c.what);
             inputInitialisation(&input_);
+            input_.focusShown = control.focusShown;
             for (std::size_t call = 0; call < c.calls.size(); ++call) {
                 for (Edge edge : c.calls[call].events) {
                     control.push(edge == PRESS);
@@ -253,6 +263,90 @@ TEST_F(UserInputTest, AFingerIsTheLeftButtonAndIsToldApartFromTheMouse) {
         pushButton(button, false);
         updateEvents(&input_);
     }
+}
+
+// The keyboard's focus: the first arrow or Enter shows it and does nothing else; then each arrow
+// press counts, until the pointer moves or a finger touches, which hide it and drop the steps
+// not taken yet.
+TEST_F(UserInputTest, ArrowsAndEnterMoveAndPressAFocusOnlyOnceItShows) {
+    struct Step {
+        const char* what;
+        void (*push)();
+        bool shown;
+        std::int32_t moveX, moveY;
+        bool enter;
+    };
+    const Step steps[] = {
+        {"first arrow: shown, not moved", [] { pushKey(SDLK_DOWN, true); }, true, 0, 0, false},
+        {"then each arrow counts, repeats too",
+         [] {
+             pushKey(SDLK_DOWN, true);
+             SDL_Event repeat = tavrin_test::keyEvent(SDLK_DOWN, true);
+             repeat.key.repeat = 1;
+             SDL_PushEvent(&repeat);
+             pushKey(SDLK_DOWN, false);
+             pushKey(SDLK_LEFT, true);
+             pushKey(SDLK_UP, true);
+             pushKey(SDLK_RIGHT, true);
+             pushKey(SDLK_RIGHT, true);
+         },
+         true, 1, 1, false},
+        {"letters and keys up change nothing",
+         [] {
+             pushKey(SDLK_a, true);
+             pushKey(SDLK_RIGHT, false);
+             pushKey(SDLK_TAB, true);
+         },
+         true, 1, 1, false},
+        {"Enter presses", [] { pushKey(SDLK_RETURN, true); }, true, 1, 1, true},
+        {"pointer motion hides and drops the steps", [] { pushMotion(5, 5); }, false, 0, 0, true},
+        {"Enter while hidden only shows",
+         [] {
+             pushKey(SDLK_RETURN, false);
+             pushKey(SDLK_KP_ENTER, true);
+         },
+         true, 0, 0, false},
+        {"a held Enter's repeats press nothing",
+         [] {
+             SDL_Event repeat = tavrin_test::keyEvent(SDLK_KP_ENTER, true);
+             repeat.key.repeat = 1;
+             SDL_PushEvent(&repeat);
+         },
+         true, 0, 0, false},
+        {"a finger hides",
+         [] {
+             pushKey(SDLK_UP, true);
+             tavrin_test::pushFinger(true);
+         },
+         false, 0, 0, false},
+        {"an arrow after it shows again", [] { pushKey(SDLK_LEFT, true); }, true, 0, 0, false},
+        {"a mouse button does not hide", [] { pushButton(SDL_BUTTON_LEFT, true); }, true, 0, 0,
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.push();
+        updateEvents(&input_);
+        EXPECT_EQ(input_.focusShown, step.shown);
+        EXPECT_EQ(input_.focusMoveX, step.moveX);
+        EXPECT_EQ(input_.focusMoveY, step.moveY);
+        EXPECT_EQ(input_.enterKey, step.enter);
+        EXPECT_FALSE(input_.spaceKey);
+        EXPECT_FALSE(input_.escapeKey);
+    }
+    EXPECT_EQ(takeFocusSteps(&input_), 0);
+    pushKey(SDLK_RIGHT, true);
+    pushKey(SDLK_DOWN, true);
+    pushKey(SDLK_DOWN, true);
+    pushKey(SDLK_UP, true);
+    updateEvents(&input_);
+    EXPECT_EQ(takeFocusSteps(&input_), 2) << "right and down go forward, left and up back";
+    EXPECT_EQ(input_.focusMoveX, 0);
+    EXPECT_EQ(input_.focusMoveY, 0);
+
+    inputInitialisation(&input_);
+    EXPECT_FALSE(input_.focusShown);
+    EXPECT_FALSE(input_.enterKey);
 }
 
 // Guard bytes on both sides of the record show any write past the eight flags.

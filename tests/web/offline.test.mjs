@@ -230,7 +230,7 @@ describe('offline', () => {
         });
         await reach((state) => state !== 'installing');
         // A worker that waits for the old page to close stays "installed" for good.
-        await reach((state) => state === 'activated' || state === 'redundant', 20000);
+        await reach((state) => state === 'activated' || state === 'redundant', 10000);
         return seen;
       }));
       assert.equal(states.at(-1), 'activated', `build B's worker went ${states.join(' → ')}`);

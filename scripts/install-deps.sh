@@ -22,7 +22,8 @@ done
 packages=(g++ make cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev)
 # scripts/build-libs unpacks .tar.xz sources, which a minimal Debian cannot.
 ((windows)) && packages+=(g++-mingw-w64-x86-64-posix zip xz-utils)
-((web)) && packages+=(emscripten xz-utils)
+# The cards' French names for the screen reader come from the Unicode CLDR.
+((web)) && packages+=(emscripten xz-utils python3 unicode-cldr-core)
 if ((test)); then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
              x11-utils desktop-file-utils appstream tesseract-ocr tesseract-ocr-eng shellcheck

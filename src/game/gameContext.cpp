@@ -6,6 +6,7 @@
 #include "game/displayCards.h"
 #include "game/displayText.h"
 #include "game/gameGraphics.h"
+#include "game/gameSpeech.h"
 #include "game/initGlobalGameData.h"
 #include "shell/focusRing.h"
 #include "shell/giveWay.h"
@@ -84,13 +85,22 @@ void determineCardUnderCursor(GameData* gameData, std::uint32_t indexField) {
 
 void moveBoardCursor(InputState* input, GameData* gameData) {
     const std::int32_t rows = boardRows(static_cast<std::uint32_t>(gameData->pairsCount));
-    gameData->cursorColumn =
+    const std::int32_t column =
         std::clamp(gameData->cursorColumn + input->focusMoveX, 0, kBoardColumns - 1);
-    gameData->cursorRow =
+    const std::int32_t row =
         std::clamp(gameData->cursorRow + input->focusMoveY, 0, std::max(rows, 1) - 1);
     input->focusMoveX = 0;
     input->focusMoveY = 0;
+    const bool said =
+        gameData->focusShown && column == gameData->cursorColumn && row == gameData->cursorRow;
+    gameData->cursorColumn = column;
+    gameData->cursorRow = row;
     gameData->focusShown = input->focusShown;
+    if (gameData->focusShown && !said && row < rows) {
+        SpeechText text{};
+        describePlace(gameData, column, row, &text);
+        speak(text.data());
+    }
 }
 
 bool isCardPicked(const InputState* input, std::int32_t column, std::int32_t row) {
@@ -167,8 +177,10 @@ void waitForFirstCardToBeClicked(InputState* input, GameData* gameData) {
 }
 
 void switchToSecondCardPicking(GameData* gameData) {
-    if (gameData->cards.firstCardIndex != noCard(gameData)) {
-        gameData->cards.pickState = PickState::WAITING_SECOND_CARD;
+    CardsData& cards = gameData->cards;
+    if (cards.firstCardIndex != noCard(gameData)) {
+        cards.pickState = PickState::WAITING_SECOND_CARD;
+        speak(faceName(cards.cardValues[cards.firstCardIndex]));
     }
 }
 
@@ -183,6 +195,9 @@ void waitForSecondCardToBeClicked(SDL_Renderer* renderer, InputState* input, Gam
         cards.pickState = PickState::TWO_CARDS_REVEALED;
         ++cards.drawsCount;
         computeTriesNumber(renderer, &gameData->drawsCountText, cards.drawsCount, gameData->font);
+        SpeechText text{};
+        describeDraw(gameData, &text);
+        speak(text.data());
     }
 }
 
@@ -258,6 +273,9 @@ void handleReplay(SDL_Renderer* renderer, InputState* input, GameData* gameData)
     SDL_Rect button{};
     // Only to learn where the button lies: the loop clears before it presents.
     dispReplayButton(renderer, gameData->replayButton, &button);
+    SpeechText text{};
+    describeEnd(gameData, &text);
+    speak(text.data());
     while (!gameData->exitRequested) {
         updateEvents(input);
         const SDL_Point pointer{input->mouseX, input->mouseY};

@@ -60,10 +60,9 @@ void loadTextsTextures(std::FILE* logFile, SDL_Renderer* renderer, MessageTexts 
                      SDL_GetError());
         return;
     }
-    loadSingleTextTexture(logFile, renderer, texts.whatAPity, "He non, Dommage...", font, kRed);
-    loadSingleTextTexture(logFile, renderer, texts.wellDone, "Bien jou\xc3\xa9 !", font, kWhite);
-    loadSingleTextTexture(logFile, renderer, texts.allFound,
-                          "Vous avez tout trouv\xc3\xa9, bien jou\xc3\xa9", font, kBlue);
+    loadSingleTextTexture(logFile, renderer, texts.whatAPity, kWhatAPityText, font, kRed);
+    loadSingleTextTexture(logFile, renderer, texts.wellDone, kWellDoneText, font, kWhite);
+    loadSingleTextTexture(logFile, renderer, texts.allFound, kAllFoundText, font, kBlue);
     loadSingleTextTexture(
         logFile, renderer, texts.hideCards,
         "Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes", font,

@@ -14,6 +14,10 @@ constexpr const char* kCardFacePathFormat = "textures/%u.png";
 constexpr const char* kCardBackPath = "textures/back.png";
 constexpr const char* kReplayButtonPath = "textures/btnReplay.png";
 constexpr const char* kDrawsCountFormat = "Pioches effectuees: %u";
+// The messages, as drawn (and as a screen reader hears them).
+constexpr const char* kWhatAPityText = "He non, Dommage...";
+constexpr const char* kWellDoneText = "Bien jou\xc3\xa9 !";
+constexpr const char* kAllFoundText = "Vous avez tout trouv\xc3\xa9, bien jou\xc3\xa9";
 
 void initializeSDL_Textures(GameData* gameData);
 void loadGraphicsMain(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,

@@ -6,6 +6,7 @@
 #include "shell/focusRing.h"
 #include "shell/giveWay.h"
 #include "shell/screen.h"
+#include "shell/speech.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct Difficulty {
     const ComboTexture* button;
     SDL_Point centre;
     std::int32_t pairsCount;
+    const char* spoken;  // the button's word, and what it starts
 };
 
 constexpr std::int32_t kButtonCount = 3;
@@ -20,11 +22,13 @@ constexpr std::int32_t kButtonCount = 3;
 Difficulty difficultyOf(const MenuScreen* menu, std::int32_t index) {
     switch (index) {
         case 0:
-            return {&menu->easyButton, menu->easyButtonPosition, kEasyPairs};
+            return {&menu->easyButton, menu->easyButtonPosition, kEasyPairs, "Facile, 21 paires"};
         case 1:
-            return {&menu->averageButton, menu->averageButtonPosition, kAveragePairs};
+            return {&menu->averageButton, menu->averageButtonPosition, kAveragePairs,
+                    "Moyen, 42 paires"};
         default:
-            return {&menu->hardButton, menu->hardButtonPosition, kHardPairs};
+            return {&menu->hardButton, menu->hardButtonPosition, kHardPairs,
+                    "Difficile, 63 paires"};
     }
 }
 
@@ -102,9 +106,14 @@ void checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* in
 }
 
 void moveButtonFocus(InputState* input, MenuScreen* menu) {
-    menu->focusedButton =
+    const std::int32_t focused =
         std::clamp(menu->focusedButton + takeFocusSteps(input), 0, kButtonCount - 1);
+    const bool said = menu->focusShown && focused == menu->focusedButton;
+    menu->focusedButton = focused;
     menu->focusShown = input->focusShown;
+    if (menu->focusShown && !said) {
+        speak(difficultyOf(menu, focused).spoken);
+    }
 }
 
 void checkButtonKey(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,

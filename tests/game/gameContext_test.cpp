@@ -11,6 +11,7 @@
 #include "game/allocMeltCardsData.h"
 #include "game/gameContext.h"
 #include "gameFixture.h"
+#include "speech.h"
 
 namespace {
 
@@ -425,6 +426,53 @@ TEST_F(KeyboardTurnTest, AWholeGameIsPlayedAndLeftByKeysAlone) {
     EXPECT_FALSE(input_.quit) << "Enter on the replay screen did not leave";
     EXPECT_FALSE(input_.enterKey);
     EXPECT_EQ(game_.cards.drawsCount, 21u);
+    EXPECT_EQ(tavrin_test::takeSpoken().back(),
+              "Vous avez tout trouvé, bien joué. Pioches effectuées : 21. Entrée pour rejouer.");
+}
+
+// Heard along a game: the place under the cursor when it shows or moves, each card turned by its
+// picture's name, each draw's verdict and count, and the end. A card face down is never named.
+TEST_F(KeyboardTurnTest, TheGameSaysThePlacesTheCardsTurnedEachVerdictAndTheEnd) {
+    using Said = std::vector<std::string>;
+    tavrin_test::takeSpoken();
+    const auto [pairA, pairB] = positionsOf(4);
+    game_.cards.removedCards[pairA] = true;
+    game_.cards.removedCards[pairB] = true;
+    press(SDLK_RIGHT);
+    EXPECT_EQ(tavrin_test::takeSpoken(), Said{"ligne 1, colonne 1, carte cachée"});
+    const auto [first, firstTwin] = positionsOf(0);
+    const std::uint32_t other = positionsOf(1).first;
+    auto placeOf = [](std::uint32_t position, const char* what) {
+        return "ligne " + std::to_string(position / 14 + 1) + ", colonne " +
+               std::to_string(position % 14 + 1) + ", " + what;
+    };
+    goTo(pairA);
+    EXPECT_EQ(tavrin_test::takeSpoken().back(), placeOf(pairA, "place vide"));
+
+    goTo(first);
+    EXPECT_EQ(tavrin_test::takeSpoken().back(), placeOf(first, "carte cachée"));
+    press(SDLK_RETURN);
+    EXPECT_EQ(tavrin_test::takeSpoken(), Said{"face 0"});
+    // Away and back: the card turned is face up, and named.
+    press(SDLK_LEFT);
+    press(SDLK_RIGHT);
+    const Said back = tavrin_test::takeSpoken();
+    EXPECT_EQ(back.back(), placeOf(first, "face 0")) << "a face-up card is named";
+
+    enterOn(other);
+    EXPECT_EQ(tavrin_test::takeSpoken().back(),
+              "face 1. He non, Dommage... Pioches effectuées : 1");
+    press(SDLK_SPACE);
+    goTo(first);
+    EXPECT_EQ(tavrin_test::takeSpoken().back(), placeOf(first, "carte cachée"))
+        << "turned back, it is face down again";
+
+    // A click turns a card and is heard the same way.
+    clickCard(first);
+    clickCard(firstTwin);
+    EXPECT_EQ(tavrin_test::takeSpoken(),
+              (Said{"face 0", "face 0. Bien joué ! Pioches effectuées : 2"}));
+    EXPECT_TRUE(tavrin_test::takeSpoken().empty());
 }
 
 TEST_F(KeyboardTurnTest, TheCursorStopsAtTheBoardsEdgesAndFirstOnlyShows) {

@@ -8,6 +8,7 @@
 #include "events.h"
 #include "harness.h"
 #include "menu/instructionsMenuPrincipal.h"
+#include "speech.h"
 
 namespace {
 
@@ -363,6 +364,35 @@ TEST_F(MenuLoopTest, EnterPressesTheFocusedButton) {
             EXPECT_EQ(occurrences(log, faceFailure(c.pairs - 1)), 1u) << log;
             EXPECT_EQ(occurrences(log, faceFailure(c.pairs)), 0u) << log;
         }
+    }
+}
+
+TEST_F(MenuLoopTest, TheFocusedButtonIsSaidWhenTheFocusShowsOrMoves) {
+    using Said = std::vector<std::string>;
+    struct Turn {
+        std::vector<SDL_Keycode> keys;
+        bool pointerMoves;
+        Said said;
+    };
+    const Turn turns[] = {
+        {{SDLK_UP}, false, {"Facile, 21 paires"}},
+        {{SDLK_UP}, false, {}},
+        {{SDLK_DOWN, SDLK_RIGHT}, false, {"Difficile, 63 paires"}},
+        {{}, true, {}},
+        {{SDLK_LEFT}, false, {"Difficile, 63 paires"}},
+        {{SDLK_LEFT}, false, {"Moyen, 42 paires"}},
+    };
+    tavrin_test::takeSpoken();
+    for (const Turn& turn : turns) {
+        if (turn.pointerMoves) {
+            pushMotion(10, 10);
+        }
+        for (SDL_Keycode key : turn.keys) {
+            tavrin_test::pushKey(key, true);
+        }
+        bool exitRequested = false;
+        mainMenuIteration(log_, renderer_, &input_, &menu_, &exitRequested);
+        EXPECT_EQ(tavrin_test::takeSpoken(), turn.said);
     }
 }
 

@@ -1,13 +1,20 @@
 # shellcheck shell=bash disable=SC2154 # work and source_dir are the caller's
 # Sourced by the real-window tests, on Linux and under Wine, after scripts/lib/facts.sh and
-# scripts/lib/xvfb.sh: checks the title screen and plays a whole easy game by reading the card
-# faces off the screen. The caller sets work (a scratch folder), source_dir, and WIN_X/WIN_Y
-# (window_origin). WAIT_SECONDS bounds every wait for the screen (default 30), times
-# TAVRIN_TIMEOUT_SCALE.
+# scripts/lib/xvfb.sh: checks the title screen and plays a whole game by reading the card faces
+# off the screen, with the mouse, the keyboard or both. The caller sets work (a scratch folder),
+# source_dir, and WIN_X/WIN_Y (window_origin). WAIT_SECONDS bounds every wait for the screen
+# (default 30), times TAVRIN_TIMEOUT_SCALE. PLAY_BY says how cards are turned: mouse (the
+# default), keys (the arrows and Return alone), or both (the mouse and the keys draw by draw).
 
 GREEN=$TAVRIN_BOARD_RGB
 EASY_PAIRS=21
+PAIRS=$EASY_PAIRS  # of the game being played
 COLUMNS=14
+# The keyboard's focus: whether it shows (the pointer moving hides it), and where the board's
+# cursor and the title screen's focus stand (0 easy, 1 average, 2 hard).
+FOCUS_SHOWN=0
+CURSOR=0
+BUTTON=0
 
 shot() { screenshot "$work/shot.ppm"; }
 # The window's title (_NET_WM_NAME), whatever the locale: read as bytes, since xprop escapes
@@ -34,12 +41,12 @@ wait_for_screen() {
 # face from the others, and blind to a stray pixel of difference between renderers.
 signature_of() { "$IM_CONVERT" "$@" -scale '16x16!' -depth 8 rgb:- | od -An -v -tu1 | tr -s ' \n' ' '; }
 
-# References (once per test, before read_cell): the faces of an easy game as the game draws them (on the green table), the card
-# back, and an empty cell.
+# References (once per test, before read_cell): every face as the game draws it (on the green
+# table), the card back, and an empty cell.
 make_references() {
   local n
   : > "$work/refs.txt"
-  for n in $(seq 0 $((EASY_PAIRS - 1))); do
+  for n in $(seq 0 62); do
     echo "$n $(signature_of "$source_dir/textures/$n.png" -background "rgb($GREEN)" -flatten)" >> "$work/refs.txt"
   done
   echo "back $(signature_of "$source_dir/textures/back.png" -background "rgb($GREEN)" -flatten)" >> "$work/refs.txt"
@@ -71,6 +78,7 @@ click_until() {
   local x=$1 y=$2
   shift 2
   xdotool mousemove "$((WIN_X + x))" "$((WIN_Y + y))"
+  FOCUS_SHOWN=0
   sleep 0.1
   xdotool click 1
   wait_for_screen "$@"
@@ -102,6 +110,60 @@ click_cell_until() {
   click_until $((96 + 68 * (i % COLUMNS))) $((96 + 68 * (i / COLUMNS))) "$@"
 }
 
+# The arrows that take the board's cursor to card i; the first arrow after the focus was hidden
+# only shows it where it was.
+move_cursor_to() {
+  local i=$1 keys=() dx dy
+  if ((!FOCUS_SHOWN)); then
+    keys+=(Right)
+    FOCUS_SHOWN=1
+  fi
+  dx=$((i % COLUMNS - CURSOR % COLUMNS))
+  dy=$((i / COLUMNS - CURSOR / COLUMNS))
+  for ((; dx > 0; dx--)); do keys+=(Right); done
+  for ((; dx < 0; dx++)); do keys+=(Left); done
+  for ((; dy > 0; dy--)); do keys+=(Down); done
+  for ((; dy < 0; dy++)); do keys+=(Up); done
+  ((${#keys[@]} == 0)) || xdotool key "${keys[@]}"
+  CURSOR=$i
+}
+
+# Turns card i with the mouse or the keys, as PLAY_BY says (both: by the draw's number).
+turn_card_until() {
+  local i=$1
+  shift
+  if [[ ${PLAY_BY:-mouse} == keys || (${PLAY_BY:-mouse} == both && $((DRAWS % 2)) == 1) ]]; then
+    move_cursor_to "$i"
+    key_until Return "$@"
+  else
+    click_cell_until "$i" "$@"
+  fi
+}
+
+# From the title screen, the difficulty's game (0 easy, 1 average, 2 hard) by the arrows and
+# Return, until its board shows.
+choose_by_keys() {
+  local level=$1 keys=()
+  if ((!FOCUS_SHOWN)); then
+    keys+=(Down)
+    FOCUS_SHOWN=1
+  fi
+  for ((; BUTTON < level; BUTTON++)); do keys+=(Down); done
+  for ((; BUTTON > level; BUTTON--)); do keys+=(Up); done
+  ((${#keys[@]} == 0)) || xdotool key "${keys[@]}"
+  PAIRS=$((21 * (level + 1)))
+  CURSOR=0
+  # A game starts with the focus hidden.
+  FOCUS_SHOWN=0
+  key_until Return board_shown || fail "no board of $PAIRS pairs"
+}
+
+# A fresh board of PAIRS pairs: every card face down, in rows of 14, nothing under the last row.
+board_shown() {
+  local rows=$((PAIRS / 7))
+  cell_shows 0 back && cell_shows $((2 * PAIRS - 1)) back && [[ $(px 96 $((96 + 68 * rows))) == "$GREEN" ]]
+}
+
 # The title screen (tools/web/screens.mjs asks the same): green above and below three buttons
 # down the middle, four vignettes in the corners.
 title_screen_shown() {
@@ -124,9 +186,9 @@ replay_screen_shown() { [[ $(px 540 370) != "$GREEN" ]] && [[ $(px 540 200) == "
 
 # One draw: turns cards a and b, reads their faces into FACE_A and FACE_B, and counts it in DRAWS.
 draw_pair() {
-  click_cell_until "$1" cell_shows_face "$1" || fail "card $1 does not turn over (shows $(read_cell "$1"))"
+  turn_card_until "$1" cell_shows_face "$1" || fail "card $1 does not turn over (shows $(read_cell "$1"))"
   FACE_A=$(read_cell "$1")
-  click_cell_until "$2" cell_shows_face "$2" || fail "card $2 does not turn over (shows $(read_cell "$2"))"
+  turn_card_until "$2" cell_shows_face "$2" || fail "card $2 does not turn over (shows $(read_cell "$2"))"
   FACE_B=$(read_cell "$2")
   [[ $(read_cell "$1") == "$FACE_A" ]] || fail "card $1 changed face when card $2 turned"
   DRAWS=$((DRAWS + 1))
@@ -137,7 +199,7 @@ draw_pair() {
 turn_back() {
   local a=$1 b=$2 found=$3
   local shows
-  if ((FOUND == EASY_PAIRS)); then
+  if ((FOUND == PAIRS)); then
     key_until space replay_screen_shown || fail "no replay screen after the last pair"
     return
   elif ((found)); then
@@ -150,11 +212,11 @@ turn_back() {
   fail "cards $a, $b not face down again (shows $shows)"
 }
 
-# From a fresh easy board to the replay screen: every card turned once in pairs (0 and 1, 2 and
-# 3...), then each pair still on the board turned by where its faces were seen. Sets DRAWS.
-# Each card must show one of the 21 faces, each face exactly twice.
-play_easy_game() {
-  local cards=$((2 * EASY_PAIRS)) i a b f
+# From a fresh board of PAIRS pairs to the replay screen: every card turned once in pairs (0 and
+# 1, 2 and 3...), then each pair still on the board turned by where its faces were seen. Sets
+# DRAWS. Each card must show one of the game's faces, each face exactly twice.
+play_game() {
+  local cards=$((2 * PAIRS)) i a b f message=$((96 + 64 * PAIRS / 7))
   local -a face_at=()
   local -A first_at=() second_at=() removed=()
   DRAWS=0
@@ -163,8 +225,8 @@ play_easy_game() {
     draw_pair "$i" $((i + 1))
     if ((i == 0)); then
       # The verdict and the instruction line under the grid (a plain band holds one colour).
-      band_has_text 288 || fail "no verdict under the grid"
-      band_has_text 320 || fail "no instruction line under the verdict"
+      band_has_text "$message" || fail "no verdict under the grid"
+      band_has_text $((message + 32)) || fail "no instruction line under the verdict"
     fi
     face_at[i]=$FACE_A
     face_at[i + 1]=$FACE_B
@@ -182,10 +244,10 @@ play_easy_game() {
       turn_back "$i" $((i + 1)) 0
     fi
   done
-  for f in $(seq 0 $((EASY_PAIRS - 1))); do
+  for f in $(seq 0 $((PAIRS - 1))); do
     [[ -n "${second_at[$f]:-}" ]] || fail "face $f was not seen on two cards"
   done
-  for f in $(seq 0 $((EASY_PAIRS - 1))); do
+  for f in $(seq 0 $((PAIRS - 1))); do
     [[ -z "${removed[$f]:-}" ]] || continue
     a=${first_at[$f]}
     b=${second_at[$f]}
@@ -196,13 +258,24 @@ play_easy_game() {
   done
 }
 
-# On the replay screen that play_easy_game leads to: the final count reads the draws made, and
-# "Rejouer" leads back to the title screen.
+play_easy_game() {
+  PAIRS=$EASY_PAIRS
+  play_game
+}
+
+# On the replay screen that play_game leads to: the final count reads the draws made, and
+# "Rejouer" (clicked, or Return with PLAY_BY=keys) leads back to the title screen.
 check_count_then_replay() {
   local count
   count=$(read_final_count)
   [[ "$count" == "Pioches effectuees: $DRAWS" ]] || fail "final count reads '$count' after $DRAWS draws"
-  click_until 540 370 title_screen_shown || fail "\"Rejouer\" does not lead back to the title screen"
+  if [[ ${PLAY_BY:-mouse} == mouse ]]; then
+    click_until 540 370 title_screen_shown
+  else
+    # The focus shows if the last card was turned by a key; if not, the first Return shows it.
+    ((FOCUS_SHOWN)) || xdotool key Return
+    key_until Return title_screen_shown
+  fi || fail "\"Rejouer\" does not lead back to the title screen"
 }
 
 # The final count on the replay screen, read with OCR: prints the number after "Pioches effectuees:".

@@ -2,7 +2,7 @@
 # The Windows zip played under Wine, in a real X window. Unzipped into a folder with an accent
 # and a space, for a user whose name has accents (the log's path then holds them), and started
 # from its folder as Explorer does: the title screen, a whole easy game read off the screen,
-# "Rejouer" back to the title screen, Escape, and the log in the profile's AppData. The display
+# by the mouse and the keyboard in turn, "Rejouer" (by Return) back to the title screen, Escape, and the log in the profile's AppData. The display
 # is scaled to 150% (144 DPI), as on many laptops: the manifest keeps the window's size in
 # pixels. (tests/windows/zip_test.sh reads the zip and the program's file.)
 # Usage: wine_window_test.sh ZIP SOURCE_DIR
@@ -74,6 +74,8 @@ make_references
 
 wait_for_screen title_screen_shown || fail "no title screen: three buttons and four vignettes"
 click_until 540 292 cell_shows 0 back || fail "no easy board"
+# The mouse and the keyboard draw by draw, and Return on "Rejouer": both through Windows' input.
+PLAY_BY=both
 play_easy_game
 check_count_then_replay
 
@@ -91,4 +93,4 @@ log="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/$TAVRIN_ORGANISATION/$TAVRI
 # A text-mode stream on Windows: CR LF line ends.
 expected=$'SDL2 was properly initialized\r\nSDL2 TTF was properly initialized\r\n'
 [[ "$(cat "$log"; echo .)" == "$expected." ]] || fail "log is: $(od -c "$log" | head)"
-echo "Wine: window, title screen, a whole game in $DRAWS draws, replay, Escape, log, Direct3D 9: all as expected"
+echo "Wine: window, title screen, a whole game in $DRAWS draws by the mouse and the keys, replay by Return, Escape, log, Direct3D 9: all as expected"

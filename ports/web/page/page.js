@@ -1,17 +1,42 @@
-// The page's own pieces of the game: the right button belongs to the game, and the end of the
-// program leaves a way back instead of a frozen canvas. Emscripten's Module starts here.
+// The page's own pieces of the game: the right button belongs to the game, the keys belong to
+// the page's buttons when one has the focus, what the game says reaches a screen reader, and the
+// end of the program leaves a way back instead of a frozen canvas. Emscripten's Module starts
+// here.
 var Module = (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   document.getElementById('restart').addEventListener('click', function () { location.reload(); });
 
+  // The game hears the keys on the whole window and keeps the browser from acting on them: Tab,
+  // and every key while a button or link of the page has the focus, must not reach it, or the
+  // keyboard could neither leave the game nor press those buttons.
+  function forThePage(event) {
+    var focused = document.activeElement;
+    return event.key === 'Tab' || (focused && focused !== document.body && focused !== canvas);
+  }
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      if (forThePage(event)) event.stopImmediatePropagation();
+    }, true);
+  });
+
+  var speech = document.getElementById('speech');
+  function speak(text) {
+    // A live region reads out changes only: the same words again need a difference.
+    speech.textContent = text === speech.textContent ? text + '\u00a0' : text;
+  }
+
   function showEnd() {
     document.getElementById('status').hidden = true;
-    document.getElementById('end').hidden = false;
+    var end = document.getElementById('end');
+    end.hidden = false;
+    speak(end.querySelector('p').textContent);
+    document.getElementById('restart').focus();
   }
   return {
     canvas: canvas,
     onExit: showEnd,
+    speak: speak,
   };
 })();

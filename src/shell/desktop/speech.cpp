@@ -1,0 +1,7 @@
+#include "shell/speech.h"
+
+void speak(const char*) {}
+
+const char* faceName(std::int32_t) {
+    return "";
+}

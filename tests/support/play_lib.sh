@@ -1,10 +1,10 @@
 # shellcheck shell=bash disable=SC2154 # work and source_dir are the caller's
 # Sourced by the real-window tests, on Linux and under Wine, after scripts/lib/facts.sh and
 # scripts/lib/xvfb.sh: checks the title screen and plays a whole game by reading the card faces
-# off the screen, with the mouse, the keyboard or both. The caller sets work (a scratch folder),
+# off the screen, with the mouse or the keyboard. The caller sets work (a scratch folder),
 # source_dir, and WIN_X/WIN_Y (window_origin). WAIT_SECONDS bounds every wait for the screen
 # (default 30), times TAVRIN_TIMEOUT_SCALE. PLAY_BY says how cards are turned: mouse (the
-# default), keys (the arrows and Return alone), or both (the mouse and the keys draw by draw).
+# default) or keys (the arrows and Return alone).
 
 GREEN=$TAVRIN_BOARD_RGB
 EASY_PAIRS=21
@@ -128,11 +128,11 @@ move_cursor_to() {
   CURSOR=$i
 }
 
-# Turns card i with the mouse or the keys, as PLAY_BY says (both: by the draw's number).
+# Turns card i with the mouse or the keys, as PLAY_BY says.
 turn_card_until() {
   local i=$1
   shift
-  if [[ ${PLAY_BY:-mouse} == keys || (${PLAY_BY:-mouse} == both && $((DRAWS % 2)) == 1) ]]; then
+  if [[ ${PLAY_BY:-mouse} == keys ]]; then
     move_cursor_to "$i"
     key_until Return "$@"
   else
@@ -272,8 +272,6 @@ check_count_then_replay() {
   if [[ ${PLAY_BY:-mouse} == mouse ]]; then
     click_until 540 370 title_screen_shown
   else
-    # The focus shows if the last card was turned by a key; if not, the first Return shows it.
-    ((FOCUS_SHOWN)) || xdotool key Return
     key_until Return title_screen_shown
   fi || fail "\"Rejouer\" does not lead back to the title screen"
 }

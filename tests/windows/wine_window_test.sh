@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows zip played under Wine, in a real X window. Unzipped into a folder with an accent
 # and a space, for a user whose name has accents (the log's path then holds them), and started
-# from its folder as Explorer does: the title screen, a whole easy game read off the screen,
-# by the mouse and the keyboard in turn, "Rejouer" (by Return) back to the title screen, Escape, and the log in the profile's AppData. The display
+# from its folder as Explorer does: the title screen, a whole easy game read off the screen and
+# played by the keyboard alone, "Rejouer" (by Return) back to the title screen, a draw by the
+# mouse, Escape, and the log in the profile's AppData. The display
 # is scaled to 150% (144 DPI), as on many laptops: the manifest keeps the window's size in
 # pixels. (tests/windows/zip_test.sh reads the zip and the program's file.)
 # Usage: wine_window_test.sh ZIP SOURCE_DIR
@@ -73,11 +74,20 @@ client_area_has_its_size "$win" ||
 make_references
 
 wait_for_screen title_screen_shown || fail "no title screen: three buttons and four vignettes"
-click_until 540 292 cell_shows 0 back || fail "no easy board"
-# The mouse and the keyboard draw by draw, and Return on "Rejouer": both through Windows' input.
-PLAY_BY=both
-play_easy_game
+# A whole game by the keyboard alone, through Windows' keyboard input: the arrows, Return and the
+# space bar, and Return on "Rejouer".
+PLAY_BY=keys
+choose_by_keys 0
+play_game
 check_count_then_replay
+# Then the mouse: "Facile" clicked, one draw turned by clicks and back by the right button.
+PLAY_BY=mouse
+click_until 540 292 cell_shows 0 back || fail "no easy board by the mouse"
+DRAWS=0
+draw_pair 0 1
+xdotool click 3
+[[ $FACE_A == "$FACE_B" ]] && want=empty || want=back
+wait_for_screen cells_show "$want" 0 1 || fail "the right button does not turn the draw back"
 
 escape_until_exit "$app_pid" 10 || fail "still running 10 s after Escape"
 status=0
@@ -93,4 +103,4 @@ log="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/$TAVRIN_ORGANISATION/$TAVRI
 # A text-mode stream on Windows: CR LF line ends.
 expected=$'SDL2 was properly initialized\r\nSDL2 TTF was properly initialized\r\n'
 [[ "$(cat "$log"; echo .)" == "$expected." ]] || fail "log is: $(od -c "$log" | head)"
-echo "Wine: window, title screen, a whole game in $DRAWS draws by the mouse and the keys, replay by Return, Escape, log, Direct3D 9: all as expected"
+echo "Wine: window, title screen, a whole game by the keys, replay by Return, a draw by the mouse, Escape, log, Direct3D 9: all as expected"

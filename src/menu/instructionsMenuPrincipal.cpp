@@ -83,12 +83,12 @@ void updateInterface(std::FILE* logFile, SDL_Renderer* renderer, InputState* inp
 }
 
 void pollButtons(std::FILE* logFile, SDL_Renderer* renderer, InputState* input, MenuScreen* menu) {
-    checkButtonClick(logFile, renderer, input, &menu->easyButton, menu->easyButtonPosition,
-                     kEasyPairs);
-    checkButtonClick(logFile, renderer, input, &menu->averageButton, menu->averageButtonPosition,
-                     kAveragePairs);
-    checkButtonClick(logFile, renderer, input, &menu->hardButton, menu->hardButtonPosition,
-                     kHardPairs);
+    // Easy, average, hard, in this order: a game started by one may leave the press to the next.
+    for (std::int32_t index = 0; index < kButtonCount; ++index) {
+        const Difficulty difficulty = difficultyOf(menu, index);
+        checkButtonClick(logFile, renderer, input, difficulty.button, difficulty.centre,
+                         difficulty.pairsCount);
+    }
     checkButtonKey(logFile, renderer, input, menu);
 }
 

@@ -434,37 +434,39 @@ TEST_F(KeyboardTurnTest, AWholeGameIsPlayedAndLeftByKeysAlone) {
 // picture's name, each draw's verdict and count, and the end. A card face down is never named.
 TEST_F(KeyboardTurnTest, TheGameSaysThePlacesTheCardsTurnedEachVerdictAndTheEnd) {
     using Said = std::vector<std::string>;
+    auto placeOf = [](std::uint32_t position, const char* what) {
+        return "ligne " + std::to_string(position / 14 + 1) + ", colonne " +
+               std::to_string(position % 14 + 1) + ", " + what;
+    };
+    // Onto the position from a place beside it, whatever the deal put where: what was said there.
+    auto arriveAt = [&](std::uint32_t position) {
+        goTo(position % 14 == 0 ? position + 1 : position - 1);
+        tavrin_test::takeSpoken();
+        goTo(position);
+        const Said said = tavrin_test::takeSpoken();
+        return said.empty() ? std::string{} : said.back();
+    };
     tavrin_test::takeSpoken();
     const auto [pairA, pairB] = positionsOf(4);
     game_.cards.removedCards[pairA] = true;
     game_.cards.removedCards[pairB] = true;
     press(SDLK_RIGHT);
-    EXPECT_EQ(tavrin_test::takeSpoken(), Said{"ligne 1, colonne 1, carte cachée"});
+    EXPECT_EQ(tavrin_test::takeSpoken(),
+              Said{placeOf(0, game_.cards.removedCards[0] ? "place vide" : "carte cachée")});
     const auto [first, firstTwin] = positionsOf(0);
     const std::uint32_t other = positionsOf(1).first;
-    auto placeOf = [](std::uint32_t position, const char* what) {
-        return "ligne " + std::to_string(position / 14 + 1) + ", colonne " +
-               std::to_string(position % 14 + 1) + ", " + what;
-    };
-    goTo(pairA);
-    EXPECT_EQ(tavrin_test::takeSpoken().back(), placeOf(pairA, "place vide"));
+    EXPECT_EQ(arriveAt(pairA), placeOf(pairA, "place vide"));
 
-    goTo(first);
-    EXPECT_EQ(tavrin_test::takeSpoken().back(), placeOf(first, "carte cachée"));
+    EXPECT_EQ(arriveAt(first), placeOf(first, "carte cachée"));
     press(SDLK_RETURN);
     EXPECT_EQ(tavrin_test::takeSpoken(), Said{"face 0"});
-    // Away and back: the card turned is face up, and named.
-    press(SDLK_LEFT);
-    press(SDLK_RIGHT);
-    const Said back = tavrin_test::takeSpoken();
-    EXPECT_EQ(back.back(), placeOf(first, "face 0")) << "a face-up card is named";
+    EXPECT_EQ(arriveAt(first), placeOf(first, "face 0")) << "a face-up card is named";
 
     enterOn(other);
     EXPECT_EQ(tavrin_test::takeSpoken().back(),
               "face 1. He non, Dommage... Pioches effectuées : 1");
     press(SDLK_SPACE);
-    goTo(first);
-    EXPECT_EQ(tavrin_test::takeSpoken().back(), placeOf(first, "carte cachée"))
+    EXPECT_EQ(arriveAt(first), placeOf(first, "carte cachée"))
         << "turned back, it is face down again";
 
     // A click turns a card and is heard the same way.

@@ -13,7 +13,7 @@ PLAY_BY=keys
 cp -r "$source_dir/textures" "$source_dir/fonts" "$work/"
 start_xvfb
 start_game "$work" "$binary"
-make_references
+make_references 63
 keep() { [[ -z "$shots_out" ]] || "$IM_CONVERT" "$work/shot.ppm" "$shots_out/$1.png"; }
 black() { [[ $(px "$1" "$2") == "0,0,0" ]]; }
 

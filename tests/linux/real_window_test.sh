@@ -35,7 +35,7 @@ expected_icon="_NET_WM_ICON = $("$IM_CONVERT" "$picture" -format '%w, %h' info:)
   "$IM_CONVERT" "$picture" -depth 8 RGBA:- | od -An -v -tu1 -w4 |
     awk '{printf "%s%.0f", (NR > 1 ? ", " : ""), $4 * 16777216 + $1 * 65536 + $2 * 256 + $3}')"
 [[ "$icon" == "$expected_icon" ]] || fail "window icon is not picture $TAVRIN_ICON_PICTURE: ${icon:0:120}..."
-make_references
+make_references "$EASY_PAIRS"
 keep() { [[ -z "$shots_out" ]] || "$IM_CONVERT" "$work/shot.ppm" "$shots_out/$1.png"; }
 
 wait_for_screen title_screen_shown || fail "no title screen: three buttons and four vignettes"

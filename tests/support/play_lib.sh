@@ -41,12 +41,13 @@ wait_for_screen() {
 # face from the others, and blind to a stray pixel of difference between renderers.
 signature_of() { "$IM_CONVERT" "$@" -scale '16x16!' -depth 8 rgb:- | od -An -v -tu1 | tr -s ' \n' ' '; }
 
-# References (once per test, before read_cell): every face as the game draws it (on the green
-# table), the card back, and an empty cell.
+# References (once per test, before read_cell): the faces of the largest game the test plays (its
+# number of pairs, the argument) as the game draws them on the green table, the card back, and an
+# empty cell. Each read compares a cell with every reference: no more than needed.
 make_references() {
   local n
   : > "$work/refs.txt"
-  for n in $(seq 0 62); do
+  for n in $(seq 0 $(($1 - 1))); do
     echo "$n $(signature_of "$source_dir/textures/$n.png" -background "rgb($GREEN)" -flatten)" >> "$work/refs.txt"
   done
   echo "back $(signature_of "$source_dir/textures/back.png" -background "rgb($GREEN)" -flatten)" >> "$work/refs.txt"

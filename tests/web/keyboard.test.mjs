@@ -133,7 +133,7 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
 
     await tap('ArrowDown');
     await hear('the first arrow', 'Facile, 21 paires');
-    const ringed = await game.waitFor('the ring on the easy button', ringsEasyButton);
+    await game.waitFor('the ring on the easy button', ringsEasyButton);
     if (shots) await page.screenshot({ path: join(shots, 'focus-title.png') });
     await tap('ArrowDown');
     await hear('one button down', 'Moyen, 42 paires');
@@ -142,7 +142,6 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
     await tap('Enter');
     const board = await game.waitFor('the easy board', isEasyBoard);
     assert.ok(!ringsPlace(board, 0), 'no cursor before an arrow');
-    assert.ok(ringed);
     await expectAccessible(page, 'the board');
 
     const back = cardPixels(board, 0);

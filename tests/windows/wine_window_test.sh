@@ -71,7 +71,7 @@ title=$(window_title "$win")
 [[ $title == "$TAVRIN_WINDOW_TITLE" ]] || fail "window title is '$title', not '$TAVRIN_WINDOW_TITLE'"
 client_area_has_its_size "$win" ||
   fail "window is ${WIDTH}x$HEIGHT at 144 DPI, not ${TAVRIN_WINDOW_WIDTH}x$TAVRIN_WINDOW_HEIGHT"
-make_references
+make_references "$EASY_PAIRS"
 
 wait_for_screen title_screen_shown || fail "no title screen: three buttons and four vignettes"
 # A whole game by the keyboard alone, through Windows' keyboard input: the arrows, Return and the

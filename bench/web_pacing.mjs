@@ -1,14 +1,20 @@
-// How much of a core the browser build keeps busy, and whether its pacing holds, against a
-// baseline whose loops hand the thread back only when SDL presents a frame, side by side in one
-// run. A figure, not a test (bench/README.md): scripts/bench-web builds both, then runs
-//   node bench/web_pacing.mjs NEW_DIST BASELINE_DIST [SECONDS] [ROUNDS]
-// For each build: the main thread's busy share (CDP Performance.getMetrics, TaskDuration over
-// Timestamp, in thread ticks) on the title screen and on an idle easy board; the frames the game
-// drew (WebGL clears) and the frames that showed them (animation frames after a draw); and the
-// vignettes' step period, from the widths the frames draw them at (the quads SDL uploads to
-// WebGL): a step changes one vignette's width by one pixel, and a turn is TURN_STEPS of them.
+// How much of a core the browser build keeps busy, and whether its pacing holds, in each browser
+// engine, against a baseline whose loops hand the thread back only when SDL presents a frame,
+// side by side in one run. A figure, not a test (bench/README.md): scripts/bench-web builds both,
+// then runs
+//   node bench/web_pacing.mjs NEW_DIST BASELINE_DIST [SECONDS] [ROUNDS] [ENGINES]
+// ENGINES: comma-separated, of tools/web/browser.mjs's (all three by default).
+// For each engine and build: the main thread's busy share on the title screen and on an idle
+// easy board, read two ways: in Chromium from CDP (Performance.getMetrics, TaskDuration over
+// Timestamp, in thread ticks), and in every engine from /proc, as the CPU time of the main thread
+// of the busiest content process the benchmark started (a proxy: it counts the thread's own work
+// in the kernel too); the frames the game drew (WebGL clears) and the frames that showed them
+// (animation frames after a draw); and the vignettes' step period, from the widths the frames draw
+// them at (the quads SDL uploads to WebGL): a step changes one vignette's width by one pixel, and
+// a turn is TURN_STEPS of them.
+import { readFileSync, readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { launch } from '../tools/web/browser.mjs';
+import { engineNames, launch } from '../tools/web/browser.mjs';
 import { Game } from '../tools/web/drive.mjs';
 import {
   EASY_BUTTON, HEIGHT, ONE_TO_ONE, VIGNETTES, WIDTH, isEasyBoard, isTitleScreen,
@@ -23,9 +29,11 @@ const builds = [
 ];
 const seconds = Number(process.argv[4] ?? 10);
 const rounds = Number(process.argv[5] ?? 2);
+const engines = (process.argv[6] ?? engineNames.join(',')).split(',');
 const viewport = ONE_TO_ONE;
-// The vignettes' design: a step every 10 ms, 128 steps a turn.
+// The vignettes' design: a step every 10 ms, 128 steps a turn; a frame every 16 ms.
 const STEP_MS = 10;
+const FRAME_MS = 16;
 const TURN_STEPS = 128;
 
 const median = (values) => {
@@ -35,13 +43,67 @@ const median = (values) => {
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 const gaps = (times) => times.slice(1).map((t, i) => t - times[i]);
 
-async function busyShare(cdp, ms) {
+// The processes this benchmark started, and theirs, with their command lines.
+function descendants(root = process.pid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const found = [];
+  const visit = (pid) => (children.get(pid) ?? []).forEach((child) => { found.push(child); visit(child); });
+  visit(root);
+  return found.map((pid) => {
+    try {
+      return { pid, command: readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ') };
+    } catch {
+      return null;
+    }
+  }).filter(Boolean);
+}
+
+// Where each engine runs a page's scripts.
+const contentProcess = {
+  chromium: (command) => command.includes('--type=renderer'),
+  firefox: (command) => command.includes('-contentproc') && / tab( |$)/.test(command),
+  webkit: (command) => /WebKitWebProcess/.test(command),
+};
+
+// Clock ticks of a process's main thread (its first: the thread id is the process id).
+function mainThreadTicks(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return Number(fields[11]) + Number(fields[12]);  // utime, stime
+  } catch {
+    return NaN;
+  }
+}
+const TICKS_PER_SECOND = 100;
+
+// The busy share of the busiest content process's main thread during ms; with CDP, Chromium's
+// own count of the same thread's tasks too.
+async function busyShare(engine, cdp, ms) {
+  const pids = descendants().filter(({ command }) => contentProcess[engine](command)).map(({ pid }) => pid);
   const read = async () => Object.fromEntries(
     (await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const before = await read();
+  const before = cdp ? await read() : null;
+  const ticksBefore = pids.map(mainThreadTicks);
+  const started = performance.now();
   await sleep(ms);
+  const ticksNow = pids.map(mainThreadTicks);
+  const wall = (performance.now() - started) / 1000;
+  const proc = Math.max(0, ...ticksNow.map((t, i) => (t - ticksBefore[i]) / TICKS_PER_SECOND / wall).filter(Number.isFinite));
+  if (!cdp) return { proc, cdp: NaN };
   const now = await read();
-  return (now.TaskDuration - before.TaskDuration) / (now.Timestamp - before.Timestamp);
+  return { proc, cdp: (now.TaskDuration - before.TaskDuration) / (now.Timestamp - before.Timestamp) };
 }
 
 // Frames drawn and frames shown during ms, from the page's own probe.
@@ -65,7 +127,7 @@ async function stepPeriod(page, ms) {
   return { step: span / steps, steps, frames: widths.length };
 }
 
-async function measure(browser, server) {
+async function measure(engine, browser, server) {
   const context = await within(30000, 'new context', browser.newContext({ viewport }));
   const page = await within(30000, 'new page', context.newPage());
   await page.addInitScript((VIGNETTES) => {
@@ -121,15 +183,15 @@ async function measure(browser, server) {
       throw new Error(`canvas ${box.width} x ${box.height}, not one pixel per game pixel`);
     }
     await game.waitFor('the title screen', isTitleScreen, 120000);
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+    const cdp = engine === 'chromium' ? await context.newCDPSession(page) : null;
+    await cdp?.send('Performance.enable', { timeDomain: 'threadTicks' });
     await sleep(1000);
-    const titleShare = await busyShare(cdp, seconds * 1000);
+    const titleShare = await busyShare(engine, cdp, seconds * 1000);
     const titleFrames = await framePeriods(page, 3000);
     const steps = await stepPeriod(page, seconds * 1000);
     await game.press('left', ...EASY_BUTTON, 'the easy board', isEasyBoard);
     await sleep(1000);
-    const boardShare = await busyShare(cdp, seconds * 1000);
+    const boardShare = await busyShare(engine, cdp, seconds * 1000);
     const boardFrames = await framePeriods(page, 3000);
     return { titleShare, boardShare, steps, titleFrames, boardFrames };
   } finally {
@@ -137,39 +199,53 @@ async function measure(browser, server) {
   }
 }
 
-const results = Object.fromEntries(builds.map((b) => [b.name, []]));
-const browser = await launch();
-try {
-  for (let round = 0; round < rounds; round++) {
-    // Alternated, so that a busy moment of the machine weighs on both alike.
-    for (const build of round % 2 ? [...builds].reverse() : builds) {
-      const server = await serve({ root: build.dist });
-      try {
-        results[build.name].push(await measure(browser, server));
-      } finally {
-        await server.stop();
+const columns = engines.flatMap((engine) => builds.map((build) => ({ engine, build, results: [] })));
+for (const engine of engines) {
+  const browser = await launch([], engine);
+  try {
+    for (let round = 0; round < rounds; round++) {
+      // Alternated, so that a busy moment of the machine weighs on both alike.
+      for (const build of round % 2 ? [...builds].reverse() : builds) {
+        const server = await serve({ root: build.dist });
+        try {
+          columns.find((c) => c.engine === engine && c.build === build).results
+            .push(await measure(engine, browser, server));
+        } finally {
+          await server.stop();
+        }
       }
     }
+  } finally {
+    await browser.close();
   }
-} finally {
-  await browser.close();
 }
 
 const row = (label, pick, digits = 2) => {
-  const cells = builds.map((b) => mean(results[b.name].map(pick)).toFixed(digits).padStart(12));
-  console.log(`  ${label.padEnd(46)}${cells.join('')}`);
+  const cells = columns.map(({ results }) => mean(results.map(pick)).toFixed(digits).padStart(12));
+  console.log(`  ${label.padEnd(50)}${cells.join('')}`);
 };
-console.log(`${rounds} rounds of ${seconds} s per screen, viewport ${viewport.width} x ${viewport.height}`);
-console.log(`  ${''.padEnd(46)}${builds.map((b) => b.name.padStart(12)).join('')}`);
-row('main thread busy share, title screen', (r) => r.titleShare, 3);
-row('main thread busy share, idle easy board', (r) => r.boardShare, 3);
+const within5 = (value, design) => Math.abs(value / design - 1) <= 0.05;
+console.log(`${rounds} rounds of ${seconds} s per screen, viewport ${viewport.width} x ${viewport.height}, load ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
+console.log(`  ${''.padEnd(50)}${columns.map((c) => c.engine.padStart(12)).join('')}`);
+console.log(`  ${''.padEnd(50)}${columns.map((c) => c.build.name.padStart(12)).join('')}`);
+row('main thread busy, title screen, /proc', (r) => r.titleShare.proc, 3);
+row('main thread busy, idle easy board, /proc', (r) => r.boardShare.proc, 3);
+row('main thread busy, title screen, CDP', (r) => r.titleShare.cdp, 3);
+row('main thread busy, idle easy board, CDP', (r) => r.boardShare.cdp, 3);
 row(`vignette step period, ms (${STEP_MS} by design)`, (r) => r.steps.step);
 row(`one round of four turns, ms (${STEP_MS * 4 * TURN_STEPS} by design)`,
   (r) => r.steps.step * 4 * TURN_STEPS, 0);
-row('title frames drawn, median period, ms', (r) => median(r.titleFrames.drawn));
+row(`title frames drawn, median period, ms (${FRAME_MS})`, (r) => median(r.titleFrames.drawn));
 row('title frames drawn, mean period, ms', (r) => mean(r.titleFrames.drawn));
 row('title frames shown, median period, ms', (r) => median(r.titleFrames.shown));
 row('board frames drawn, median period, ms', (r) => median(r.boardFrames.drawn));
 row('board frames drawn, mean period, ms', (r) => mean(r.boardFrames.drawn));
 row('board frames shown, median period, ms', (r) => median(r.boardFrames.shown));
 row('vignette steps counted', (r) => r.steps.steps, 0);
+for (const { engine, build, results } of columns) {
+  if (build !== builds[0]) continue;
+  const step = mean(results.map((r) => r.steps.step));
+  const frame = mean(results.map((r) => mean(r.titleFrames.drawn)));
+  console.log(`${engine}: steps ${within5(step, STEP_MS) ? 'within' : 'NOT within'} 5% of ${STEP_MS} ms, ` +
+    `frames ${within5(frame, FRAME_MS) ? 'within' : 'NOT within'} 5% of ${FRAME_MS} ms`);
+}

@@ -31,7 +31,8 @@ if ((test)); then
              unzip wine wine64
              # without recommends, libwine needs these listed
              libxcursor1 libxi6 libxcomposite1 libxinerama1 libxxf86vm1
-             chromium)
+             # the browser engines: Chromium, Firefox, and WebKit through its WebDriver
+             chromium firefox-esr webkit2gtk-driver)
   # A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

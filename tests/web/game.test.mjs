@@ -1,10 +1,12 @@
-// The browser build in headless Chromium: the title screen, Escape with its end message, the
-// log, a restart, the renderer and a whole easy game read off the screen, to the replay button.
+// The browser build, in the engine TAVRIN_BROWSER names: the title screen, Escape with its end
+// message, the log, a restart, the renderer and a whole easy game read off the screen, to the
+// replay button.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { launch } from '../../tools/web/browser.mjs';
 import { Game } from '../../tools/web/drive.mjs';
 import { facts } from '../../tools/web/facts.mjs';
+import { poll } from '../../tools/web/locator.mjs';
 import {
   EASY_BUTTON, EASY_PAIRS, HEIGHT, ONE_TO_ONE, REPLAY_BUTTON, WIDTH, cardCentre, cardPixels,
   isEasyBoard, isReplayScreen, isTitleScreen,
@@ -97,10 +99,12 @@ test('the browser build: the title screen, Escape\'s end message and a restart, 
     });
 
     await step('the end message\'s button starts the game again', async () => {
-      // The reload starts as the button is pressed; a button that does nothing fails here.
-      const reloading = page.waitForEvent('framenavigated', { timeout: 20000 });
+      // The reload starts as the button is pressed; a button that does nothing fails here: a
+      // mark on this document is gone within 20 s only if another has replaced it.
+      await page.evaluate(() => { window.beforeRestart = true; });
       await within(10000, 'clicking the restart button', page.locator('#restart').click({ timeout: 10000 }));
-      await within(30000, 'the reload starting', reloading);
+      await within(30000, 'the reload starting', poll('another document',
+        () => page.evaluate(() => !window.beforeRestart), 20000));
       await within(60000, 'the page reloaded', page.waitForLoadState('load', { timeout: 60000 }));
       await game.locate();
       await game.waitFor('the title screen after a restart', isTitleScreen, 90000);

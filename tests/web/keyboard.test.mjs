@@ -93,21 +93,30 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
     await game.waitFor('the title screen', isTitleScreen, 90000);
     await expectAccessible(page, 'the title screen');
 
-    // Tab goes through the page's controls to the game, and on out of it: no trap.
+    // Tab goes through the page's controls to the game, and on out of it either way: no trap.
+    // Where focus goes once out of the page is the browser's, so from there Tab comes round.
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
-    const visited = [];
-    for (let i = 0; i < 8 && visited.at(-1) !== 'canvas'; i++) {
-      await within(10000, 'pressing Tab', page.keyboard.press('Tab'));
-      visited.push(await focused());
-    }
-    assert.equal(visited.at(-1), 'canvas', `Tab went through ${visited.join(', ')}`);
+    const press = (keys) => within(10000, `pressing ${keys}`, page.keyboard.press(keys));
+    const tabToGame = async () => {
+      const visited = [];
+      for (let i = 0; i < 8 && visited.at(-1) !== 'canvas'; i++) {
+        await press('Tab');
+        visited.push(await focused());
+      }
+      assert.equal(visited.at(-1), 'canvas', `Tab went through ${visited.join(', ')}`);
+      return visited;
+    };
+    const visited = await tabToGame();
     if (await page.locator('#fullscreen').isVisible()) {
       assert.ok(visited.includes('fullscreen'), `Tab went through ${visited.join(', ')}`);
     }
-    await within(10000, 'pressing Tab', page.keyboard.press('Tab'));
+    await press('Shift+Tab');
+    assert.notEqual(await focused(), 'canvas', 'Shift+Tab leaves the game');
+    await press('Tab');
+    assert.equal(await focused(), 'canvas', 'Tab back into the game');
+    await press('Tab');
     assert.notEqual(await focused(), 'canvas', 'Tab leaves the game');
-    await within(10000, 'pressing Shift+Tab', page.keyboard.press('Shift+Tab'));
-    assert.equal(await focused(), 'canvas');
+    await tabToGame();
     const label = await page.locator('#canvas').getAttribute('aria-label');
     assert.match(label, /flèches/);
 
@@ -129,17 +138,16 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
         await new Promise((resolve) => setTimeout(resolve, 30));
       }
     };
-    const tap = (key) => within(10000, `pressing ${key}`, page.keyboard.press(key));
 
-    await tap('ArrowDown');
+    await press('ArrowDown');
     await hear('the first arrow', 'Facile, 21 paires');
     await game.waitFor('the ring on the easy button', ringsEasyButton);
     if (shots) await page.screenshot({ path: join(shots, 'focus-title.png') });
-    await tap('ArrowDown');
+    await press('ArrowDown');
     await hear('one button down', 'Moyen, 42 paires');
-    await tap('ArrowUp');
+    await press('ArrowUp');
     await hear('back up', 'Facile, 21 paires');
-    await tap('Enter');
+    await press('Enter');
     const board = await game.waitFor('the easy board', isEasyBoard);
     assert.ok(!ringsPlace(board, 0), 'no cursor before an arrow');
     await expectAccessible(page, 'the board');
@@ -148,7 +156,7 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
     let cursor = 0;
     const placeText = (position, what) =>
       `ligne ${Math.floor(position / COLUMNS) + 1}, colonne ${position % COLUMNS + 1}, ${what}`;
-    await tap('ArrowRight');
+    await press('ArrowRight');
     await hear('the first arrow on the board', placeText(0, 'carte cachée'));
     await game.waitFor('the cursor on the first place', (s) => ringsPlace(s, 0));
     if (shots) await page.screenshot({ path: join(shots, 'focus-board.png') });
@@ -169,7 +177,7 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
       while (r !== row) steps.push(r < row ? ['ArrowDown', ++r, c] : ['ArrowUp', --r, c]);
       for (const [key, r2, c2] of steps) {
         const at = r2 * COLUMNS + c2;
-        await tap(key);
+        await press(key);
         // Face down is never named; a found pair leaves an empty place.
         const said = await hear(`the cursor onto ${at}`, (text) => text.startsWith(placeText(at, '')));
         if (removed.has(at)) assert.equal(said, placeText(at, 'place vide'));
@@ -184,7 +192,7 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
       back,
       reveal: async (position) => {
         await moveTo(position);
-        await tap('Enter');
+        await press('Enter');
         const shot = await game.waitFor(`card ${position} turned`, (s) => cardPixels(s, position) !== back);
         const face = cardPixels(shot, position);
         if (faceUp.size === 0) {
@@ -215,7 +223,7 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
     assert.equal(named.size, EASY_PAIRS, 'each face of the deal heard');
     await game.waitFor('the replay screen', isReplayScreen);
     await expectAccessible(page, 'the replay screen');
-    await tap('Enter');
+    await press('Enter');
     await game.waitFor('the title screen again', isTitleScreen);
 
     console.log(`heard, in order:\n${transcript.join('\n')}`);

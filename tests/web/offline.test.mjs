@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { launch, launchProfile } from '../../tools/web/browser.mjs';
+import { engineName, launch, launchProfile } from '../../tools/web/browser.mjs';
 import { Game } from '../../tools/web/drive.mjs';
 import { facts } from '../../tools/web/facts.mjs';
 import {
@@ -125,7 +125,7 @@ describe('installable', () => {
     assert.deepEqual(seen.sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
   });
 
-  test('Chromium finds nothing that stops installing it', { timeout: 180000 }, async () => {
+  test('Chromium finds nothing that stops installing it', { timeout: 180000, skip: engineName !== 'chromium' && 'a Chromium question' }, async () => {
     const server = await serve();
     // A private window cannot install anything: this needs a profile.
     const context = await launchProfile(join(scratch, 'profile'), { viewport: ONE_TO_ONE });
@@ -314,14 +314,14 @@ describe('failures', () => {
     const server = await serve();
     const { context, page, game } = await newPage();
     try {
-      await context.route(/tavrin\.(data|wasm)$/, (route) => route.abort('internetdisconnected'));
+      Object.assign(server.faults, { 'tavrin.data': 'refuse', 'tavrin.wasm': 'refuse' });
       await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
       const { text, button } = await failure(page);
       assert.match(text, /«\u00a0tavrin\.(data|wasm)\u00a0»/);
       assert.match(text, /connexion/);
       assert.equal(button, 'Réessayer');
       await keepShot(page, 'offline-first-visit');
-      await context.unroute(/tavrin\.(data|wasm)$/);
+      server.faults = {};
       await within(10000, 'retrying', page.locator('#status button').click({ timeout: 10000 }));
       await titleScreen(page, game, 'the title screen after the retry');
     } finally {
@@ -373,13 +373,10 @@ describe('failures', () => {
   });
 
   test('a slow download shows its progress in French', { timeout: 120000 }, async () => {
-    const server = await serve();
+    // 4 Mbit/s.
+    const server = await serve({ bytesPerSecond: 4e6 / 8 });
     const { context, page, game } = await newPage();
     try {
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Network.enable');
-      await cdp.send('Network.emulateNetworkConditions',
-        { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 4e6 / 8 });
       await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
       const status = page.locator('#status');
       // Every text the status line shows while it is watched, for the failure's message.

@@ -1,12 +1,14 @@
 // The browser build on touch screens: held as a tablet and as a phone turned sideways, the page
 // fits the screen with no scroll or zoom, and a whole easy game is played with taps alone, quick
-// ones and 100 ms ones. A mouse click never turns shown cards back; a desktop window gets the
-// mouse instructions, and a phone held upright is asked to turn.
+// ones and 100 ms ones, in each engine whose automation sends touch. A mouse click never turns
+// shown cards back; a desktop window gets the mouse instructions, and a phone held upright is
+// asked to turn. The instructions follow the pointer the engine reports: only Chromium's
+// emulated touch screens report a coarse one.
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch } from '../../tools/web/browser.mjs';
+import { can, engineName, launch } from '../../tools/web/browser.mjs';
 import {
   CARD, EASY_BUTTON, EASY_PAIRS, HEIGHT, REPLAY_BUTTON, WIDTH, cardCentre, cardPixels, isEasyBoard,
   isTitleScreen,
@@ -73,7 +75,8 @@ function readLayout(page) {
         .map((p) => style[p]),
       objectFit: style.objectFit,
       canvasTouchAction: style.touchAction,
-      pageSelect: getComputedStyle(document.body).userSelect,
+      // Safari knows only the prefixed name.
+      pageSelect: getComputedStyle(document.body).userSelect ?? getComputedStyle(document.body).webkitUserSelect,
       touchText: shown('.for-touch') ? document.querySelector('.for-touch').textContent : '',
       mouseText: shown('.for-mouse') ? document.querySelector('.for-mouse').textContent : '',
       turnPrompt: shown('#turn'),
@@ -99,7 +102,9 @@ function assertFits(layout) {
 }
 
 for (const device of devices) {
-  test(`${device.name}: the page fits and a whole easy game is played by taps alone`, { timeout: 900000 }, async () => {
+  const title = can.touch ? `${device.name}: the page fits and a whole easy game is played by taps alone`
+    : `${device.name}'s screen: the page fits`;
+  test(title, { timeout: 900000 }, async () => {
     const { context, page, game, errors } = await open({
       viewport: device.viewport, hasTouch: true, isMobile: true, deviceScaleFactor: device.deviceScaleFactor,
     });
@@ -112,13 +117,21 @@ for (const device of devices) {
       if (device.minCard) assert.ok(card >= device.minCard, `cards ${card} CSS px`);
       assert.equal(layout.canvasTouchAction, 'none');
       assert.equal(layout.pageSelect, 'none');
-      assert.equal(layout.mouseText, '', 'mouse instructions on a touch screen');
-      assert.match(layout.touchText, new RegExp(`paires${NNBSP}: touchez deux cartes`));
+      if (can.coarsePointer) {
+        assert.equal(layout.mouseText, '', 'mouse instructions on a touch screen');
+        assert.match(layout.touchText, new RegExp(`paires${NNBSP}: touchez deux cartes`));
+      } else {
+        assert.match(layout.mouseText, new RegExp(`paires${NNBSP}: cliquez`), `${engineName} reports a fine pointer`);
+      }
       assert.ok(!layout.turnPrompt, 'asked to turn a device already sideways');
       if (shotsDir) {
         await mkdir(shotsDir, { recursive: true });
         const name = device.name.replace(/ /g, '-');
         await writeFile(join(shotsDir, `touch-${name}-title.png`), await page.screenshot());
+      }
+      if (!can.touch) {
+        assert.deepEqual(errors, [], 'no error on the page');
+        return;
       }
 
       // Quick taps and 100 ms taps in turn.
@@ -184,7 +197,7 @@ test('a desktop window: the canvas grows to fit, and the instructions speak of m
   }
 });
 
-test('a phone held upright is asked to turn', { timeout: 180000 }, async () => {
+test('a phone held upright is asked to turn', { timeout: 180000, skip: !can.coarsePointer && `${engineName} emulates no touch screen` }, async () => {
   const { context, page } = await open({
     viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3,
   });

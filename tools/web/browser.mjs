@@ -1,39 +1,61 @@
-// Starts the browser that the tests and benchmarks drive, through playwright-core: Debian's
-// Chromium, headless. Each engine is one entry of `engines`; TAVRIN_BROWSER names the one to use.
+// Starts the browser that the tests and benchmarks drive: TAVRIN_BROWSER names the engine, one
+// of `engines` (Chromium by default). Every engine answers the part of Playwright's interface
+// the tests use; what an engine's automation cannot do is in `can`, for a test to skip or to
+// take another way.
 import { chromium } from 'playwright-core';
+import { launchFirefox } from './firefox.mjs';
+import { launchWebKit } from './webkit.mjs';
 import { within } from './within.mjs';
 
+const chromiumPath = process.env.TAVRIN_CHROMIUM ?? '/usr/bin/chromium';
+// Software WebGL: this machine has no GPU, and without these Chromium may blocklist WebGL.
+const chromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+
 const engines = {
+  // Debian's Chromium through playwright-core, headless.
   chromium: {
-    type: chromium,
-    executablePath: process.env.TAVRIN_CHROMIUM ?? '/usr/bin/chromium',
-    // Software WebGL: this machine has no GPU, and without these Chromium may blocklist WebGL.
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    launch: (extraArgs) => chromium.launch({
+      executablePath: chromiumPath, headless: true, args: [...chromiumArgs, ...extraArgs],
+    }),
+    // cdp: the Chrome DevTools Protocol; touch: taps, and a finger held down; coarsePointer:
+    // an emulated touch screen matches `pointer: coarse`.
+    can: { cdp: true, touch: true, coarsePointer: true },
+  },
+  // Debian's Firefox ESR over WebDriver BiDi (firefox.mjs), in a private X server.
+  firefox: {
+    launch: () => launchFirefox(),
+    can: { cdp: false, touch: true, coarsePointer: false },
+  },
+  // WebKitGTK's MiniBrowser through WebKitWebDriver (webkit.mjs), in a private X server.
+  webkit: {
+    launch: () => launchWebKit(),
+    can: { cdp: false, touch: false, coarsePointer: false },
   },
 };
 
+export const engineNames = Object.keys(engines);
 export const engineName = process.env.TAVRIN_BROWSER ?? 'chromium';
 
-function engine() {
-  const chosen = engines[engineName];
-  if (!chosen) throw new Error(`TAVRIN_BROWSER=${engineName}: not one of ${Object.keys(engines)}`);
+function engine(name) {
+  const chosen = engines[name];
+  if (!chosen) throw new Error(`TAVRIN_BROWSER=${name}: not one of ${engineNames}`);
   return chosen;
 }
 
-// A browser whose contexts are private windows. `extraArgs` go after the usual switches (a
-// benchmark's choice of compositing).
-export function launch(extraArgs = []) {
-  const { type, executablePath, args } = engine();
-  return within(60000, `starting ${engineName}`, type.launch({
-    executablePath, headless: true, args: [...args, ...extraArgs],
-  }));
+export const can = engine(engineName).can;
+
+// A browser whose contexts are private windows: TAVRIN_BROWSER's engine, or the one named.
+// `extraArgs` go after Chromium's usual switches (a benchmark's choice of compositing); the other
+// engines take none.
+export function launch(extraArgs = [], name = engineName) {
+  return within(90000, `starting ${name}`, engine(name).launch(extraArgs));
 }
 
-// The browser with a profile of its own in `dir`, as a player's is: unlike launch()'s private
+// Chromium with a profile of its own in `dir`, as a player's is: unlike launch()'s private
 // contexts, it can install web apps.
 export function launchProfile(dir, options = {}) {
-  const { type, executablePath, args } = engine();
-  return within(60000, `starting ${engineName} with a profile`, type.launchPersistentContext(dir, {
-    executablePath, headless: true, args, ...options,
+  if (engineName !== 'chromium') throw new Error('a profile of its own: Chromium only');
+  return within(60000, 'starting chromium with a profile', chromium.launchPersistentContext(dir, {
+    executablePath: chromiumPath, headless: true, args: chromiumArgs, ...options,
   }));
 }

@@ -9,6 +9,10 @@ import { gzipSync } from 'node:zlib';
 export const DIST = process.env.TAVRIN_WEB_DIST ??
   fileURLToPath(new URL('../../dist/web/', import.meta.url));
 
+// Scripts every page served must run before its own, for a driver that cannot run them itself
+// (webkit.mjs): written into the head of each HTML file, while the set holds any.
+export const pageScripts = new Set();
+
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
@@ -22,11 +26,12 @@ const types = {
 // Serves `root` (DIST unless given) on 127.0.0.1 only, on a port the system picks. What it
 // serves can change under the same address (`root`), it can stop and start again on the same
 // port (the origin, and so the service worker, stays), it can gzip as real servers do, and a file
-// can be made to answer 404 or be cut off half-way: `faults` maps a file name to 404 or 'cut'.
+// can be made to answer 404, be cut off half-way or get no answer at all: `faults` maps a file
+// name to 404, 'cut' or 'refuse'. `bytesPerSecond`, if set, slows every answer down to that.
 // `requests` lists the paths asked for.
-export async function serve({ root = DIST, gzip = false } = {}) {
+export async function serve({ root = DIST, gzip = false, bytesPerSecond = 0 } = {}) {
   const sockets = new Set();
-  const state = { root, faults: {}, requests: [] };
+  const state = { root, faults: {}, requests: [], bytesPerSecond };
   // Compressed once per file and content, as a real server's cache would: compressing the
   // program again for each request would be timed as network.
   const compressed = new Map();
@@ -42,10 +47,19 @@ export async function serve({ root = DIST, gzip = false } = {}) {
       body = null;
     }
     const fault = state.faults[name];
+    if (fault === 'refuse') {
+      // No answer at all, as when the network is down.
+      req.socket.destroy();
+      return;
+    }
     if (!body || fault === 404) {
       res.writeHead(404);
       res.end();
       return;
+    }
+    if (pageScripts.size && extname(file) === '.html') {
+      const scripts = [...pageScripts].map((source) => `<script>${source}</script>`).join('');
+      body = Buffer.from(body.toString('utf8').replace('<head>', `<head>${scripts}`));
     }
     const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' };
     if (gzip && !/\.png$/.test(file)) {
@@ -59,6 +73,15 @@ export async function serve({ root = DIST, gzip = false } = {}) {
     if (fault === 'cut') {
       // Half the promised bytes, then the connection drops.
       res.write(body.subarray(0, body.length >> 1), () => res.destroy());
+      return;
+    }
+    if (state.bytesPerSecond) {
+      // A slow network: a tenth of a second's worth of bytes at a time.
+      const chunk = Math.max(1, Math.round(state.bytesPerSecond / 10));
+      for (let at = 0; at < body.length && !res.destroyed; at += chunk) {
+        await new Promise((resolve) => res.write(body.subarray(at, at + chunk), () => setTimeout(resolve, 100)));
+      }
+      res.end();
       return;
     }
     res.end(body);

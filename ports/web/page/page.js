@@ -11,9 +11,11 @@ var Module = (function () {
   // The game hears the keys on the whole window and keeps the browser from acting on them: Tab,
   // and every key while a button or link of the page has the focus, must not reach it, or the
   // keyboard could neither leave the game nor press those buttons.
+  // WebKitGTK names Shift+Tab's key "Unidentified": its code still says Tab.
   function forThePage(event) {
     var focused = document.activeElement;
-    return event.key === 'Tab' || (focused && focused !== document.body && focused !== canvas);
+    return event.key === 'Tab' || event.code === 'Tab' ||
+      (focused && focused !== document.body && focused !== canvas);
   }
   ['keydown', 'keypress', 'keyup'].forEach(function (type) {
     window.addEventListener(type, function (event) {

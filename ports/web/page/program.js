@@ -50,8 +50,13 @@
       return {};
     };
     script = document.createElement('script');
-    script.src = 'tavrin.js';
+    // WebKit keeps a script that failed and gives it again for the same address, even after a
+    // reload: a retry asks for another (the server and the offline copy ignore the query).
+    script.src = attempts > 1 ? 'tavrin.js?retry=' + attempts : 'tavrin.js';
     script.onerror = function () {
+      // It never ran: the retry can load it in place.
+      script.remove();
+      script = null;
       failDownload(new DownloadError('tavrin.js', 'le serveur ne l’a pas donné'));
     };
     document.body.appendChild(script);

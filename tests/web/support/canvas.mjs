@@ -1,6 +1,7 @@
 // Drives the game's canvas at whatever size the page gives it, as on a touch screen: pixels read
 // from its drawing buffer (one per game pixel, exact at any scale), game coordinates mapped onto
 // its CSS box, taps, and the frames the game draws counted.
+import { can } from '../../../tools/web/browser.mjs';
 import { Game } from '../../../tools/web/drive.mjs';
 import { decodePng, Shot } from '../../../tools/web/pixels.mjs';
 import { HEIGHT, WIDTH } from '../../../tools/web/screens.mjs';
@@ -57,6 +58,12 @@ export class CanvasGame extends Game {
     const p = this.at(x, y);
     if (holdMs === 0) {
       await within(10000, `tapping (${x}, ${y})`, this.page.touchscreen.tap(p.x, p.y));
+      return;
+    }
+    if (!can.cdp) {
+      const end = await within(10000, 'touch start', this.page.touchscreen.start(p.x, p.y));
+      await sleep(holdMs);
+      await within(10000, 'touch end', end());
       return;
     }
     this.cdp ??= await this.page.context().newCDPSession(this.page);

@@ -3,7 +3,8 @@
 # first the Linux suite on an optimised build (in-process, real windows, installs, the package,
 # the scripts' lint), then the Windows zip under Wine, then the in-process suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run, then the
-# browser build in Chromium; last, two releases built from HEAD must be byte-identical.
+# browser build in Chromium, Firefox and WebKitGTK; last, two releases built from HEAD must be
+# byte-identical.
 # TAVRIN_WERROR=ON: warnings are errors (CI). TAVRIN_TIMEOUT_SCALE=N: every test's timeout
 # times N, for slow machines.
 set -euo pipefail
@@ -28,7 +29,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs" -L '^unit$'
 
-# The browser build, served on the loopback and played in headless Chromium.
+# The browser build, served on the loopback and played in Chromium, Firefox and WebKitGTK.
 ctest --test-dir build/test --output-on-failure -L '^web$'
 
 # Two releases of HEAD, from two clones in different places with a library cache each, must be

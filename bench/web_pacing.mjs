@@ -17,8 +17,9 @@ import { fileURLToPath } from 'node:url';
 import { engineNames, launch } from '../tools/web/browser.mjs';
 import { Game } from '../tools/web/drive.mjs';
 import {
-  EASY_BUTTON, HEIGHT, ONE_TO_ONE, VIGNETTES, WIDTH, isEasyBoard, isTitleScreen,
+  EASY_BUTTON, HEIGHT, ONE_TO_ONE, WIDTH, isEasyBoard, isTitleScreen,
 } from '../tools/web/screens.mjs';
+import { installPacingProbe, stepsShown } from '../tools/web/pacing.mjs';
 import { serve } from '../tools/web/serve.mjs';
 import { sleep, within } from '../tools/web/within.mjs';
 
@@ -119,10 +120,7 @@ async function stepPeriod(page, ms) {
   await page.evaluate(() => { window.pacing.widths = []; });
   await sleep(ms);
   const widths = await page.evaluate(() => window.pacing.widths);
-  let steps = 0;
-  for (let i = 1; i < widths.length; i++) {
-    steps += widths[i].sizes.reduce((sum, w, v) => sum + Math.abs(w - widths[i - 1].sizes[v]), 0);
-  }
+  const steps = stepsShown(widths);
   const span = widths.at(-1).time - widths[0].time;
   return { step: span / steps, steps, frames: widths.length };
 }
@@ -130,50 +128,7 @@ async function stepPeriod(page, ms) {
 async function measure(engine, browser, server) {
   const context = await within(30000, 'new context', browser.newContext({ viewport }));
   const page = await within(30000, 'new page', context.newPage());
-  await page.addInitScript((VIGNETTES) => {
-    window.pacing = { drawn: [], shown: [], widths: [] };
-    // SDL uploads each frame's quads in one piece: 6 vertices of 20 bytes, x and y first.
-    const upload = WebGLRenderingContext.prototype.bufferSubData;
-    WebGLRenderingContext.prototype.bufferSubData = function (target, offset, data, ...rest) {
-      if (offset === 0 && data && data.byteLength >= 120) {
-        const f = new Float32Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength - (data.byteLength % 4)));
-        const sizes = [0, 0, 0, 0];
-        for (let q = 0; q + 30 <= f.length; q += 30) {
-          let left = Infinity;
-          let right = -Infinity;
-          let top = Infinity;
-          let bottom = -Infinity;
-          for (let v = 0; v < 6; v++) {
-            left = Math.min(left, f[q + 5 * v]);
-            right = Math.max(right, f[q + 5 * v]);
-            top = Math.min(top, f[q + 5 * v + 1]);
-            bottom = Math.max(bottom, f[q + 5 * v + 1]);
-          }
-          VIGNETTES.forEach(([x, y], i) => {
-            if (Math.abs((left + right) / 2 - x) <= 1 && Math.abs((top + bottom) / 2 - y) <= 1 && bottom - top > 40) {
-              sizes[i] = right - left;
-            }
-          });
-        }
-        window.pacing.widths.push({ time: performance.now(), sizes });
-      }
-      return upload.call(this, target, offset, data, ...rest);
-    };
-    let drawsSeen = 0;
-    const clear = WebGLRenderingContext.prototype.clear;
-    WebGLRenderingContext.prototype.clear = function (...args) {
-      window.pacing.drawn.push(performance.now());
-      return clear.apply(this, args);
-    };
-    const frame = (time) => {
-      if (window.pacing.drawn.length !== drawsSeen) {
-        drawsSeen = window.pacing.drawn.length;
-        window.pacing.shown.push(time);
-      }
-      requestAnimationFrame(frame);
-    };
-    requestAnimationFrame(frame);
-  }, VIGNETTES);
+  await within(10000, 'installing the pacing probe', installPacingProbe(page));
   try {
     const game = new Game(page);
     await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));

@@ -490,16 +490,22 @@ bool cardPoint(int sx, int sy, long cx16, long cy16, long size16, int sine, int&
     return u >= 0 && v >= 0 && u < span && v < span;
 }
 
-// size: the icon's side in pixels; maskable: full bleed, everything inside the central circle
-// of 80% that every launcher's mask keeps.
-bool makeIcon(int size, bool maskable, const std::string& path) {
+// How the launcher that shows an icon meets its edges.
+enum class IconShape : std::uint8_t {
+    rounded,   // shown as drawn: rounded corners of the board's green
+    square,    // iOS rounds the corners itself, and turns transparent pixels black
+    maskable,  // full bleed, everything inside the central circle of 80% that every mask keeps
+};
+
+// size: the icon's side in pixels.
+bool makeIcon(int size, IconShape shape, const std::string& path) {
     Canvas canvas(size, size);
     const long s16 = static_cast<long>(size) * sub;
-    const long scale = maskable ? 80 : 100;  // percent
+    const long scale = shape == IconShape::maskable ? 80 : 100;  // percent
     const long card16 = s16 * 40 * scale / 10000;
     const long spread = s16 * 15 * scale / 10000;
     const long shadowX = s16 * 12 / 1000, shadowY = s16 * 20 / 1000;
-    const int radius = maskable ? 0 : size * 2 / 10;
+    const int radius = shape == IconShape::rounded ? size * 2 / 10 : 0;
     paint(canvas, [&](int sx, int sy) {
         return inRoundRect(sx, sy, 0, 0, size, size, radius) ? boardGreen : transparent;
     });
@@ -529,9 +535,10 @@ bool makeIcon(int size, bool maskable, const std::string& path) {
 }
 
 bool makeIcons(const std::string& outDir) {
-    return makeIcon(192, false, outDir + "/icon-192.png") &&
-           makeIcon(512, false, outDir + "/icon-512.png") &&
-           makeIcon(512, true, outDir + "/icon-maskable-512.png");
+    return makeIcon(192, IconShape::rounded, outDir + "/icon-192.png") &&
+           makeIcon(512, IconShape::rounded, outDir + "/icon-512.png") &&
+           makeIcon(512, IconShape::maskable, outDir + "/icon-maskable-512.png") &&
+           makeIcon(180, IconShape::square, outDir + "/apple-touch-icon.png");
 }
 
 }  // namespace

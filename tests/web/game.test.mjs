@@ -7,6 +7,7 @@ import { launch } from '../../tools/web/browser.mjs';
 import { Game } from '../../tools/web/drive.mjs';
 import { facts } from '../../tools/web/facts.mjs';
 import { poll } from '../../tools/web/locator.mjs';
+import { installPacingProbe, stepsShown } from '../../tools/web/pacing.mjs';
 import {
   EASY_BUTTON, EASY_PAIRS, HEIGHT, ONE_TO_ONE, REPLAY_BUTTON, WIDTH, cardCentre, cardPixels,
   isEasyBoard, isReplayScreen, isTitleScreen,
@@ -50,6 +51,7 @@ test('the browser build: the title screen, Escape\'s end message and a restart, 
           return context;
         };
       }));
+      await installPacingProbe(page);
       game = new Game(page);
     });
 
@@ -60,6 +62,18 @@ test('the browser build: the title screen, Escape\'s end message and a restart, 
       const box = await page.locator('#canvas').boundingBox();
       assert.deepEqual([box.width, box.height], [WIDTH, HEIGHT], 'one CSS pixel per game pixel');
       await game.waitFor('the title screen', isTitleScreen, 90000);
+    });
+
+    // A vignette steps every 10 ms and a frame comes every 16: read off the frames themselves,
+    // the ratio holds however slow the machine, where a time would not.
+    await step('the vignettes step at their own pace, about 1.6 steps a frame', async () => {
+      await page.evaluate(() => { window.pacing.widths = []; });
+      await within(60000, '100 frames of the title screen', page.waitForFunction(
+        () => window.pacing.widths.length >= 100, null, { timeout: 60000 }));
+      const widths = await page.evaluate(() => window.pacing.widths);
+      const ratio = stepsShown(widths) / (widths.length - 1);
+      console.log(`${stepsShown(widths)} vignette steps in ${widths.length - 1} frames: ${ratio.toFixed(2)} a frame`);
+      assert.ok(ratio >= 1.3, `${ratio.toFixed(2)} vignette steps a frame`);
     });
 
     await step('the renderer is SDL\'s accelerated one, on WebGL', async () => {

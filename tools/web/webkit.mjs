@@ -154,9 +154,13 @@ class Page {
 
   locator(selector) { return new Locator(this, selector); }
 
-  // The X screen's position of the page's top left, found once by moving the pointer there.
+  // The X screen's position of the page's top left, found by moving the pointer there once per
+  // placing of the window (full screen moves the page).
   async screenOrigin() {
-    if (this.origin) return this.origin;
+    const placing = JSON.stringify(await this.driver.executeScript(
+      'return [screenX, screenY, outerWidth, outerHeight, innerWidth, innerHeight]'));
+    if (this.origin && this.placing === placing) return this.origin;
+    this.placing = placing;
     await this.driver.executeScript(`window.tavrinPointer = null;
       addEventListener('mousemove', (e) => { tavrinPointer = [e.clientX, e.clientY]; }, { capture: true, once: true });`);
     const [sx, sy] = [300, 300];

@@ -65,7 +65,8 @@ test('the browser build: the title screen, Escape\'s end message and a restart, 
     });
 
     // A vignette steps every 10 ms and a frame comes every 16: read off the frames themselves,
-    // the ratio holds however slow the machine, where a time would not.
+    // the ratio holds however slow the machine, where a time would not. Late timers lower it a
+    // little; steps taken at the frames' pace bring it down to one.
     await step('the vignettes step at their own pace, about 1.6 steps a frame', async () => {
       await page.evaluate(() => { window.pacing.widths = []; });
       await within(60000, '100 frames of the title screen', page.waitForFunction(
@@ -73,7 +74,7 @@ test('the browser build: the title screen, Escape\'s end message and a restart, 
       const widths = await page.evaluate(() => window.pacing.widths);
       const ratio = stepsShown(widths) / (widths.length - 1);
       console.log(`${stepsShown(widths)} vignette steps in ${widths.length - 1} frames: ${ratio.toFixed(2)} a frame`);
-      assert.ok(ratio >= 1.3, `${ratio.toFixed(2)} vignette steps a frame`);
+      assert.ok(ratio >= 1.2, `${ratio.toFixed(2)} vignette steps a frame`);
     });
 
     await step('the renderer is SDL\'s accelerated one, on WebGL', async () => {

@@ -152,7 +152,11 @@ void updateEvents(InputState* input) {
             case SDL_MOUSEMOTION:
                 input->mouseX = event.motion.x;
                 input->mouseY = event.motion.y;
-                hideFocus(input);
+                // SDL's first report of where a resting pointer is comes without a move, and a
+                // browser may send one whenever the page reflows under it: only a move hides.
+                if (event.motion.xrel != 0 || event.motion.yrel != 0) {
+                    hideFocus(input);
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

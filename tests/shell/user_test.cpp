@@ -267,7 +267,7 @@ TEST_F(UserInputTest, AFingerIsTheLeftButtonAndIsToldApartFromTheMouse) {
 
 // The keyboard's focus: the first arrow or Enter shows it and does nothing else; then each arrow
 // press counts, until the pointer moves or a finger touches, which hide it and drop the steps
-// not taken yet.
+// not taken yet. A browser may report a resting pointer when the page reflows: no move.
 TEST_F(UserInputTest, ArrowsAndEnterMoveAndPressAFocusOnlyOnceItShows) {
     struct Step {
         const char* what;
@@ -299,6 +299,8 @@ TEST_F(UserInputTest, ArrowsAndEnterMoveAndPressAFocusOnlyOnceItShows) {
          },
          true, 1, 1, false},
         {"Enter presses", [] { pushKey(SDLK_RETURN, true); }, true, 1, 1, true},
+        {"a pointer found resting, not moved, leaves it", [] { tavrin_test::pushPointerFound(5, 5); },
+         true, 1, 1, true},
         {"pointer motion hides and drops the steps", [] { pushMotion(5, 5); }, false, 0, 0, true},
         {"Enter while hidden only shows",
          [] {

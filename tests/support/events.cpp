@@ -16,6 +16,15 @@ SDL_Event buttonEvent(Uint8 button, bool down) {
     return event;
 }
 
+SDL_Event motionEvent(int x, int y, int xrel) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = xrel;
+    return event;
+}
+
 }  // namespace
 
 SDL_Event keyEvent(SDL_Keycode key, bool down) {
@@ -33,12 +42,13 @@ SDL_Event quitEvent() {
     return event;
 }
 
+// SDL drops motion that does not move, but for the first: any other has a distance.
 void pushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    push(event);
+    push(motionEvent(x, y, 1));
+}
+
+void pushPointerFound(int x, int y) {
+    push(motionEvent(x, y, 0));
 }
 
 void pushButton(Uint8 button, bool down, int x, int y) {

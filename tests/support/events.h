@@ -10,7 +10,10 @@ namespace tavrin_test {
 SDL_Event keyEvent(SDL_Keycode key, bool down);
 SDL_Event quitEvent();
 
+// A move of the pointer to (x, y).
 void pushMotion(int x, int y);
+// SDL's first report of where a pointer rests, which comes without a move.
+void pushPointerFound(int x, int y);
 // A press carries a position, but only motion moves the pointer.
 void pushButton(Uint8 button, bool down, int x = 0, int y = 0);
 // SDL's touch-to-mouse events: the first finger is the left button, marked as a finger.

@@ -147,17 +147,22 @@ describe('installable', () => {
 });
 
 describe('offline', () => {
-  test('after one visit the game starts and plays with the server gone', { timeout: 300000 }, async () => {
-    const server = await serve();
+  // From a host that sends no isolation headers: the offline copy isolates the page itself, which
+  // gives Firefox and Safari the fine clock the pacing needs.
+  test('after one visit the game starts and plays with the server gone, cross-origin isolated', { timeout: 300000 }, async () => {
+    const server = await serve({ isolated: false });
     const { context, page, game } = await newPage();
+    const isolated = () => within(10000, 'asking for isolation', page.evaluate(() => crossOriginIsolated));
     try {
       await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
       await titleScreen(page, game, 'the title screen online');
+      assert.equal(await isolated(), false, 'the host sent no isolation');
       await offlineReady(page);
       await server.stop();
       server.requests.length = 0;
       await within(60000, 'reloading offline', page.reload({ timeout: 60000 }));
       await titleScreen(page, game, 'the title screen offline');
+      assert.equal(await isolated(), true, 'isolated from the offline copy');
       await playDraws(game, 3);
       assert.deepEqual(server.requests, [], 'nothing reached the server');
       assert.equal(await page.locator('#status[role="alert"]').count(), 0, 'no failure shown');

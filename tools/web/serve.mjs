@@ -28,8 +28,10 @@ const types = {
 // port (the origin, and so the service worker, stays), it can gzip as real servers do, and a file
 // can be made to answer 404, be cut off half-way or get no answer at all: `faults` maps a file
 // name to 404, 'cut' or 'refuse'. `bytesPerSecond`, if set, slows every answer down to that.
-// `requests` lists the paths asked for.
-export async function serve({ root = DIST, gzip = false, bytesPerSecond = 0 } = {}) {
+// `requests` lists the paths asked for. `isolated`: the headers that make the page cross-origin
+// isolated, as docs/web.md asks of a host; false plays a host that sends none, where only the
+// visits from the offline copy are isolated.
+export async function serve({ root = DIST, gzip = false, bytesPerSecond = 0, isolated = true } = {}) {
   const sockets = new Set();
   const state = { root, faults: {}, requests: [], bytesPerSecond };
   // Compressed once per file and content, as a real server's cache would: compressing the
@@ -62,6 +64,10 @@ export async function serve({ root = DIST, gzip = false, bytesPerSecond = 0 } = 
       body = Buffer.from(body.toString('utf8').replace('<head>', `<head>${scripts}`));
     }
     const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' };
+    if (isolated) {
+      headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+      headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+    }
     if (gzip && !/\.png$/.test(file)) {
       const key = `${file}\0${body.length}\0${body.subarray(0, 64).toString('hex')}`;
       if (!compressed.has(key)) compressed.set(key, gzipSync(body, { level: 9 }));

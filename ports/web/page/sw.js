@@ -32,6 +32,10 @@ async function fetchChecked(path, digest, cache) {
     headers: {
       'Content-Type': response.headers.get('Content-Type') ?? 'application/octet-stream',
       'Content-Length': String(body.byteLength),
+      // Cross-origin isolated, whatever the host sends: only then do Firefox and Safari give the
+      // page a clock finer than a millisecond, which the game's pacing needs.
+      'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp',
     },
   });
 }

@@ -178,8 +178,8 @@ test('the browser build: the title screen, Escape\'s end message and a restart, 
 });
 
 // Where the program stands when Escape comes decides how its end runs, and a press from outside
-// lands almost anywhere. Here Escape comes as one of the program's waits ends, a different one
-// each visit, whichever kind of timer it waited on: the end must show its message every time.
+// lands almost anywhere. Here Escape comes as one of the program's waits ends (its timers), a
+// different one each visit: the end must show its message every time.
 test('Escape on the title screen ends the program with its message, whenever it comes', { timeout: 900000 * scale }, async () => {
   const VISITS = 12;
   let server;
@@ -205,12 +205,6 @@ test('Escape on the title screen ends the program with its message, whenever it 
           ? (...args) => { wake(); return callback(...args); } : callback;
         return setTimeoutBefore.call(this, woken, ...rest);
       };
-      if (globalThis.scheduler && scheduler.postTask) {
-        const postTaskBefore = scheduler.postTask;
-        scheduler.postTask = function (callback, ...rest) {
-          return postTaskBefore.call(this, (...args) => { wake(); return callback(...args); }, ...rest);
-        };
-      }
     }));
     for (let visit = 1; visit <= VISITS; visit++) {
       await within(60000, `loading visit ${visit}`, page.goto(server.url, { timeout: 60000 }));

@@ -5,20 +5,23 @@
 
 #include <cmath>
 
-// Sleeps whole milliseconds. Chromium stretches a timer set from within five nested timers to 4 ms,
-// which would make short waits late: its task scheduler has no such rule, and elsewhere the wait
-// resumes from a message, which breaks the nesting. One channel serves every wait: making one per
-// wait costs more than the wait's own work.
+// Sleeps whole milliseconds. Browsers stretch a timer set from within five nested timers to 4 ms,
+// which would make short waits late: the wait resumes from a message, which breaks the nesting.
+// Neither the task scheduler's delayed tasks (Firefox runs them milliseconds late while the game
+// draws) nor a MessageChannel (later in Safari's engine) keep time as well as a message to the
+// window itself. One listener serves every wait.
 EM_ASYNC_JS(void, sleepWholeMilliseconds, (int ms), {
-    if (globalThis.scheduler && scheduler.postTask) {
-        await scheduler.postTask(() => {}, {delay: ms});
-        return;
+    const wake = 'tavrin: give way';
+    if (!Module.giveWayResume) {
+        window.addEventListener('message', (event) => {
+            if (event.source !== window || event.data !== wake) return;
+            event.stopImmediatePropagation();
+            Module.giveWayResume();
+        });
     }
-    if (!Module.giveWayChannel) Module.giveWayChannel = new MessageChannel();
-    const channel = Module.giveWayChannel;
     await new Promise((resolve) => {
-        channel.port1.onmessage = resolve;
-        setTimeout(() => channel.port2.postMessage(null), ms);
+        Module.giveWayResume = resolve;
+        setTimeout(() => window.postMessage(wake, '*'), ms);
     });
 });
 
@@ -26,9 +29,11 @@ namespace {
 
 // How late a browser timer may fire and still be caught. A wake past the due tick's end makes the
 // action read the next tick, and stretches the pacing by a millisecond; a wider margin catches
-// more late timers, for a longer spin after the early wakes it brings.
-constexpr double kFrameMarginMs = 0.4;
-constexpr double kStepMarginMs = 0.6;
+// more late timers, for a longer spin after the early wakes it brings. Browser timers fire about
+// half a millisecond late as a rule, and often more: a step's wait always wakes a tick early (a
+// spin of a tenth of a millisecond or so on average), a frame's most of the time.
+constexpr double kFrameMarginMs = 0.8;
+constexpr double kStepMarginMs = 1.0;
 
 void findTickEdge(GiveWay* giveWay) {
     const Uint64 start = SDL_GetTicks64();

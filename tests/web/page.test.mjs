@@ -3,7 +3,7 @@
 // button where fullscreen works only, and the first view of each kind of device.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { can, engineName, launch } from '../../tools/web/browser.mjs';
+import { can, engineName, launch, launchWithBothPointers } from '../../tools/web/browser.mjs';
 import { facts } from '../../tools/web/facts.mjs';
 import { poll } from '../../tools/web/locator.mjs';
 import { ONE_TO_ONE } from '../../tools/web/screens.mjs';
@@ -180,9 +180,9 @@ for (const view of views) {
 }
 
 // A laptop with a touch screen, and a tablet with a trackpad: both ways of playing are told.
-for (const [name, pointer, hover] of [['a laptop with a touch screen', 4, 2], ['a tablet with a trackpad', 2, 1]]) {
-  test(`first view on ${name}`, { timeout: 240000, skip: !can.cdp && 'only Chromium is told its pointers by a switch' }, async () => {
-    const both = await launch([`--blink-settings=availablePointerTypes=6,primaryPointerType=${pointer},availableHoverTypes=3,primaryHoverType=${hover}`]);
+for (const [name, primary] of [['a laptop with a touch screen', 'fine'], ['a tablet with a trackpad', 'coarse']]) {
+  test(`first view on ${name}`, { timeout: 240000, skip: !can.bothPointers && `${engineName}'s automation cannot say which pointers there are` }, async () => {
+    const both = await launchWithBothPointers(primary);
     try {
       const { page, errors } = await open(undefined, { viewport: ONE_TO_ONE }, both);
       assert.deepEqual((await firstView(page)).instructions, [MOUSE_TEXT, TOUCH_TEXT]);

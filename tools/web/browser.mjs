@@ -17,19 +17,30 @@ const engines = {
     launch: (extraArgs) => chromium.launch({
       executablePath: chromiumPath, headless: true, args: [...chromiumArgs, ...extraArgs],
     }),
+    // Blink's own bit sets: pointers none 1, coarse 2, fine 4; hover none 1, hover 2.
+    launchWithBothPointers: (primary) => chromium.launch({
+      executablePath: chromiumPath, headless: true, args: [...chromiumArgs,
+        `--blink-settings=availablePointerTypes=6,primaryPointerType=${primary === 'fine' ? 4 : 2},` +
+        `availableHoverTypes=3,primaryHoverType=${primary === 'fine' ? 2 : 1}`],
+    }),
     // cdp: the Chrome DevTools Protocol; touch: taps, and a finger held down; coarsePointer:
-    // an emulated touch screen matches `pointer: coarse`.
-    can: { cdp: true, touch: true, coarsePointer: true },
+    // an emulated touch screen matches `pointer: coarse`; bothPointers: a browser can be started
+    // as a device with a touch screen and a mouse or trackpad.
+    can: { cdp: true, touch: true, coarsePointer: true, bothPointers: true },
   },
   // Debian's Firefox ESR over WebDriver BiDi (firefox.mjs), in a private X server.
   firefox: {
     launch: () => launchFirefox(),
-    can: { cdp: false, touch: true, coarsePointer: false },
+    // Firefox's own bit sets: coarse 1, fine 2, hover 4.
+    launchWithBothPointers: (primary) => launchFirefox({
+      'ui.allPointerCapabilities': 7, 'ui.primaryPointerCapabilities': primary === 'fine' ? 6 : 1,
+    }),
+    can: { cdp: false, touch: true, coarsePointer: false, bothPointers: true },
   },
   // WebKitGTK's MiniBrowser through WebKitWebDriver (webkit.mjs), in a private X server.
   webkit: {
     launch: () => launchWebKit(),
-    can: { cdp: false, touch: false, coarsePointer: false },
+    can: { cdp: false, touch: false, coarsePointer: false, bothPointers: false },
   },
 };
 
@@ -49,6 +60,12 @@ export const can = engine(engineName).can;
 // engines take none.
 export function launch(extraArgs = [], name = engineName) {
   return within(90000, `starting ${name}`, engine(name).launch(extraArgs));
+}
+
+// A browser started as a device with both a touch screen and a mouse or trackpad, `primary`
+// ('fine' or 'coarse') the one it calls primary, where the engine can be told (can.bothPointers).
+export function launchWithBothPointers(primary) {
+  return within(90000, `starting ${engineName}`, engine(engineName).launchWithBothPointers(primary));
 }
 
 // Chromium with a profile of its own in `dir`, as a player's is: unlike launch()'s private

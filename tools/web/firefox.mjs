@@ -84,7 +84,8 @@ class Context {
   close() { return this.raw.close(); }
 }
 
-export async function launchFirefox() {
+// `prefs`: Firefox preferences for this run only.
+export async function launchFirefox(prefs = {}) {
   const display = await startDisplay();
   let browser;
   try {
@@ -94,6 +95,7 @@ export async function launchFirefox() {
       headless: false,
       defaultViewport: null,
       env: { ...process.env, DISPLAY: display.name },
+      extraPrefsFirefox: prefs,
     }));
   } catch (error) {
     await display.stop();

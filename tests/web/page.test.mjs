@@ -3,7 +3,7 @@
 // button where fullscreen works only, and the first view of each kind of device.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { can, engineName, launch, launchWithBothPointers } from '../../tools/web/browser.mjs';
+import { can, engineName, launch, launchAs } from '../../tools/web/browser.mjs';
 import { facts } from '../../tools/web/facts.mjs';
 import { poll } from '../../tools/web/locator.mjs';
 import { ONE_TO_ONE } from '../../tools/web/screens.mjs';
@@ -154,17 +154,18 @@ const views = [
   { name: 'a desk', options: { viewport: ONE_TO_ONE }, instructions: [MOUSE_TEXT], turn: false, button: 'Plein écran' },
   { name: 'an installed app opened full screen', init: installedFullScreen, options: { viewport: ONE_TO_ONE },
     instructions: [MOUSE_TEXT], turn: false, button: null },
-  ...(can.coarsePointer ? [
-    { name: 'a tablet', options: { viewport: { width: 1024, height: 768 }, hasTouch: true, isMobile: true },
+  ...(can.pointerKinds ? [
+    { name: 'a tablet', device: 'touch screen', options: { viewport: { width: 1024, height: 768 }, hasTouch: true, isMobile: true },
       instructions: [TOUCH_TEXT], turn: false, button: 'Plein écran' },
-    { name: 'a phone held upright', options: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true },
+    { name: 'a phone held upright', device: 'touch screen', options: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true },
       instructions: [TOUCH_TEXT], turn: true, button: 'Plein écran' },
   ] : []),
 ];
 
 for (const view of views) {
   test(`first view on ${view.name}`, { timeout: 240000 }, async () => {
-    const { context, page, errors } = await open(view.init, view.options);
+    const device = view.device ? await launchAs(view.device) : null;
+    const { context, page, errors } = await open(view.init, view.options, device ?? browser);
     try {
       const seen = await firstView(page);
       const offered = await page.evaluate(() => Boolean(document.fullscreenEnabled || document.webkitFullscreenEnabled));
@@ -175,14 +176,15 @@ for (const view of views) {
       assert.deepEqual(errors, [], 'no error on the page');
     } finally {
       await context.close();
+      await device?.close();
     }
   });
 }
 
 // A laptop with a touch screen, and a tablet with a trackpad: both ways of playing are told.
-for (const [name, primary] of [['a laptop with a touch screen', 'fine'], ['a tablet with a trackpad', 'coarse']]) {
-  test(`first view on ${name}`, { timeout: 240000, skip: !can.bothPointers && `${engineName}'s automation cannot say which pointers there are` }, async () => {
-    const both = await launchWithBothPointers(primary);
+for (const [name, device] of [['a laptop with a touch screen', 'touch laptop'], ['a tablet with a trackpad', 'trackpad tablet']]) {
+  test(`first view on ${name}`, { timeout: 240000, skip: !can.pointerKinds && `${engineName}'s automation cannot say which pointers there are` }, async () => {
+    const both = await launchAs(device);
     try {
       const { page, errors } = await open(undefined, { viewport: ONE_TO_ONE }, both);
       assert.deepEqual((await firstView(page)).instructions, [MOUSE_TEXT, TOUCH_TEXT]);

@@ -2,13 +2,13 @@
 // fits the screen with no scroll or zoom, and a whole easy game is played with taps alone, quick
 // ones and 100 ms ones, in each engine whose automation sends touch. A mouse click never turns
 // shown cards back; a desktop window gets the mouse instructions, and a phone held upright is
-// asked to turn. The instructions follow the pointer the engine reports: only Chromium's
-// emulated touch screens report a coarse one.
+// asked to turn. The instructions follow the pointer the engine reports: the touch devices are
+// browsers started as a touch screen where the engine can be (a coarse pointer, no hover).
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { can, engineName, launch } from '../../tools/web/browser.mjs';
+import { can, engineName, launch, launchAs } from '../../tools/web/browser.mjs';
 import {
   CARD, EASY_BUTTON, EASY_PAIRS, HEIGHT, REPLAY_BUTTON, WIDTH, cardCentre, cardPixels, isEasyBoard,
   isTitleScreen,
@@ -31,19 +31,22 @@ const devices = [
 
 let server;
 let browser;
+let touchScreen;  // the touch devices' browser
 
 before(async () => {
   server = await serve();
   browser = await launch();
+  touchScreen = can.pointerKinds ? await launchAs('touch screen') : browser;
 });
 
 after(async () => {
+  if (touchScreen !== browser) await touchScreen?.close();
   await browser?.close();
   await server?.stop();
 });
 
-async function open(options) {
-  const context = await within(30000, 'a new context', browser.newContext(options));
+async function open(options, on = touchScreen) {
+  const context = await within(30000, 'a new context', on.newContext(options));
   const page = await within(30000, 'a new page', context.newPage());
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -117,7 +120,7 @@ for (const device of devices) {
       if (device.minCard) assert.ok(card >= device.minCard, `cards ${card} CSS px`);
       assert.equal(layout.canvasTouchAction, 'none');
       assert.equal(layout.pageSelect, 'none');
-      if (can.coarsePointer) {
+      if (can.pointerKinds) {
         assert.equal(layout.mouseText, '', 'mouse instructions on a touch screen');
         assert.match(layout.touchText, new RegExp(`paires${NNBSP}: touchez deux cartes`));
       } else {
@@ -183,7 +186,7 @@ for (const device of devices) {
 }
 
 test('a desktop window: the canvas grows to fit, and the instructions speak of mouse and keys', { timeout: 180000 }, async () => {
-  const { context, page, errors } = await open({ viewport: { width: 1600, height: 1000 } });
+  const { context, page, errors } = await open({ viewport: { width: 1600, height: 1000 } }, browser);
   try {
     const layout = await readLayout(page);
     assertFits(layout);
@@ -197,7 +200,7 @@ test('a desktop window: the canvas grows to fit, and the instructions speak of m
   }
 });
 
-test('a phone held upright is asked to turn', { timeout: 180000, skip: !can.coarsePointer && `${engineName} emulates no touch screen` }, async () => {
+test('a phone held upright is asked to turn', { timeout: 180000, skip: !can.pointerKinds && `${engineName} emulates no touch screen` }, async () => {
   const { context, page } = await open({
     viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3,
   });

@@ -17,30 +17,32 @@ const engines = {
     launch: (extraArgs) => chromium.launch({
       executablePath: chromiumPath, headless: true, args: [...chromiumArgs, ...extraArgs],
     }),
-    // Blink's own bit sets: pointers none 1, coarse 2, fine 4; hover none 1, hover 2.
-    launchWithBothPointers: (primary) => chromium.launch({
-      executablePath: chromiumPath, headless: true, args: [...chromiumArgs,
-        `--blink-settings=availablePointerTypes=6,primaryPointerType=${primary === 'fine' ? 4 : 2},` +
-        `availableHoverTypes=3,primaryHoverType=${primary === 'fine' ? 2 : 1}`],
+    // Blink's own bit sets: pointers none 1, coarse 2, fine 4; hover none 1, hover 2. A touch
+    // screen alone is the context's emulation (hasTouch, isMobile).
+    launchAs: (device) => chromium.launch({
+      executablePath: chromiumPath, headless: true, args: [...chromiumArgs, ...(device === 'touch screen' ? []
+        : [`--blink-settings=availablePointerTypes=6,primaryPointerType=${device === 'touch laptop' ? 4 : 2},` +
+          `availableHoverTypes=3,primaryHoverType=${device === 'touch laptop' ? 2 : 1}`])],
     }),
-    // cdp: the Chrome DevTools Protocol; touch: taps, and a finger held down; coarsePointer:
-    // an emulated touch screen matches `pointer: coarse`; bothPointers: a browser can be started
-    // as a device with a touch screen and a mouse or trackpad.
-    can: { cdp: true, touch: true, coarsePointer: true, bothPointers: true },
+    // cdp: the Chrome DevTools Protocol; touch: taps, and a finger held down; pointerKinds: a
+    // browser can be started as a touch screen, a touch laptop or a trackpad tablet (launchAs),
+    // whose pages match that device's pointer media features.
+    can: { cdp: true, touch: true, pointerKinds: true },
   },
   // Debian's Firefox ESR over WebDriver BiDi (firefox.mjs), in a private X server.
   firefox: {
     launch: () => launchFirefox(),
-    // Firefox's own bit sets: coarse 1, fine 2, hover 4.
-    launchWithBothPointers: (primary) => launchFirefox({
-      'ui.allPointerCapabilities': 7, 'ui.primaryPointerCapabilities': primary === 'fine' ? 6 : 1,
+    // Firefox's own bit sets: coarse 1, fine 2, hover 4. Its emulated touch does not change them.
+    launchAs: (device) => launchFirefox({
+      'ui.allPointerCapabilities': device === 'touch screen' ? 1 : 7,
+      'ui.primaryPointerCapabilities': device === 'touch laptop' ? 6 : 1,
     }),
-    can: { cdp: false, touch: true, coarsePointer: false, bothPointers: true },
+    can: { cdp: false, touch: true, pointerKinds: true },
   },
   // WebKitGTK's MiniBrowser through WebKitWebDriver (webkit.mjs), in a private X server.
   webkit: {
     launch: () => launchWebKit(),
-    can: { cdp: false, touch: false, coarsePointer: false, bothPointers: false },
+    can: { cdp: false, touch: false, pointerKinds: false },
   },
 };
 
@@ -62,10 +64,12 @@ export function launch(extraArgs = [], name = engineName) {
   return within(90000, `starting ${name}`, engine(name).launch(extraArgs));
 }
 
-// A browser started as a device with both a touch screen and a mouse or trackpad, `primary`
-// ('fine' or 'coarse') the one it calls primary, where the engine can be told (can.bothPointers).
-export function launchWithBothPointers(primary) {
-  return within(90000, `starting ${engineName}`, engine(engineName).launchWithBothPointers(primary));
+// A browser started as a device with other pointers than a desktop's, where the engine can be
+// told (can.pointerKinds): 'touch screen' (a tablet or a phone: a finger only), 'touch laptop'
+// (a touch screen beside a mouse or trackpad, which is primary) or 'trackpad tablet' (the touch
+// screen primary).
+export function launchAs(device) {
+  return within(90000, `starting ${engineName} as a ${device}`, engine(engineName).launchAs(device));
 }
 
 // Chromium with a profile of its own in `dir`, as a player's is: unlike launch()'s private

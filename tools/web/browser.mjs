@@ -11,19 +11,19 @@ const chromiumPath = process.env.TAVRIN_CHROMIUM ?? '/usr/bin/chromium';
 // Software WebGL: this machine has no GPU, and without these Chromium may blocklist WebGL.
 const chromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
+const launchChromium = (extraArgs) => chromium.launch({
+  executablePath: chromiumPath, headless: true, args: [...chromiumArgs, ...extraArgs],
+});
+
 const engines = {
   // Debian's Chromium through playwright-core, headless.
   chromium: {
-    launch: (extraArgs) => chromium.launch({
-      executablePath: chromiumPath, headless: true, args: [...chromiumArgs, ...extraArgs],
-    }),
+    launch: launchChromium,
     // Blink's own bit sets: pointers none 1, coarse 2, fine 4; hover none 1, hover 2. A touch
     // screen alone is the context's emulation (hasTouch, isMobile).
-    launchAs: (device) => chromium.launch({
-      executablePath: chromiumPath, headless: true, args: [...chromiumArgs, ...(device === 'touch screen' ? []
-        : [`--blink-settings=availablePointerTypes=6,primaryPointerType=${device === 'touch laptop' ? 4 : 2},` +
-          `availableHoverTypes=3,primaryHoverType=${device === 'touch laptop' ? 2 : 1}`])],
-    }),
+    launchAs: (device) => launchChromium(device === 'touch screen' ? []
+      : [`--blink-settings=availablePointerTypes=6,primaryPointerType=${device === 'touch laptop' ? 4 : 2},` +
+         `availableHoverTypes=3,primaryHoverType=${device === 'touch laptop' ? 2 : 1}`]),
     // cdp: the Chrome DevTools Protocol; touch: taps, and a finger held down; pointerKinds: a
     // browser can be started as a touch screen, a touch laptop or a trackpad tablet (launchAs),
     // whose pages match that device's pointer media features.

@@ -29,9 +29,9 @@ namespace {
 
 // How late a browser timer may fire and still be caught. A wake past the due tick's end makes the
 // action read the next tick, and stretches the pacing by a millisecond; a wider margin catches
-// more late timers, for a longer spin after the early wakes it brings. Browser timers fire about
-// half a millisecond late as a rule, and often more: a step's wait always wakes a tick early (a
-// spin of a tenth of a millisecond or so on average), a frame's most of the time.
+// more late timers, for a longer spin after the early wakes it brings. Browser timers are late as
+// a rule, often by more than a tick's remainder: a step's wait always wakes a tick early, a
+// frame's most of the time (bench/README.md weighs the spins against the late steps).
 constexpr double kFrameMarginMs = 0.8;
 constexpr double kStepMarginMs = 1.0;
 

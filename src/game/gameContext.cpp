@@ -6,10 +6,12 @@
 #include "game/displayCards.h"
 #include "game/displayText.h"
 #include "game/gameGraphics.h"
+#include "game/gameSnapshot.h"
 #include "game/gameSpeech.h"
 #include "game/initGlobalGameData.h"
 #include "shell/focusRing.h"
 #include "shell/giveWay.h"
+#include "shell/keep.h"
 #include "shell/screen.h"
 
 namespace {
@@ -49,6 +51,54 @@ bool pickPressedCard(InputState* input, GameData* gameData, std::uint32_t indexF
         return true;
     }
     return false;
+}
+
+// What the player sees of a turn: when it changes, the game is kept again.
+struct TurnMark {
+    PickState pickState;
+    std::uint32_t firstCardIndex;
+    std::uint32_t secondCardIndex;
+    MessageKind messageKind;
+    std::uint32_t drawsCount;
+    bool operator==(const TurnMark&) const = default;
+};
+
+TurnMark turnMarkOf(const GameData* gameData) {
+    const CardsData& cards = gameData->cards;
+    return {cards.pickState, cards.firstCardIndex, cards.secondCardIndex, cards.messageKind,
+            cards.drawsCount};
+}
+
+void keepGameInProgress(const GameData* gameData) {
+    SnapshotText text{};
+    if (writeGameSnapshot(gameData, &text)) {
+        keepGame(text.data());
+    }
+}
+
+// One whole game: a new deal, or the kept one's board when given.
+void playGame(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+              std::int32_t pairsCount, const GameSnapshot* kept) {
+    // The game and its replay screen clear with this colour and never set one themselves.
+    setBackgroundDrawColour(renderer);
+    GameData gameData{};  // zeroed so that no size is ever read before it is set
+    if (kept == nullptr) {
+        initializeEverything(logFile, renderer, &gameData, pairsCount);
+    } else {
+        initializeKeptGame(logFile, renderer, &gameData, kept);
+    }
+    keepGameInProgress(&gameData);
+    // The press that chose the difficulty must not count as a pick.
+    inputInitialisation(input);
+    gameMainLoop(renderer, input, &gameData);
+    // Escape is the player's own end: the next start is a fresh one. A page closed by the
+    // browser sends no such key, and its game stays kept.
+    if (input->escapeKey) {
+        forgetKeptGame();
+    }
+    freeEverything(&gameData);
+    // A space bar still held must not carry over; the other flags go back as the game left them.
+    input->spaceKey = false;
 }
 
 }  // namespace
@@ -114,16 +164,22 @@ bool hasCardBeenRevealed(const GameData* gameData, std::int32_t column, std::int
 
 void gameCustomized(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                     std::int32_t pairsCount) {
-    // The game and its replay screen clear with this colour and never set one themselves.
-    setBackgroundDrawColour(renderer);
-    GameData gameData{};  // zeroed so that no size is ever read before it is set
-    initializeEverything(logFile, renderer, &gameData, pairsCount);
-    // The press that chose the difficulty must not count as a pick.
-    inputInitialisation(input);
-    gameMainLoop(renderer, input, &gameData);
-    freeEverything(&gameData);
-    // A space bar still held must not carry over; the other flags go back as the game left them.
-    input->spaceKey = false;
+    playGame(logFile, renderer, input, pairsCount, nullptr);
+}
+
+bool resumeKeptGame(std::FILE* logFile, SDL_Renderer* renderer, InputState* input) {
+    SnapshotText text{};
+    if (!readKeptGame(text.data(), text.size())) {
+        return false;
+    }
+    GameSnapshot kept{};
+    const char* why = "";
+    if (!readGameSnapshot(text.data(), &kept, &why)) {
+        refuseKeptGame(why);
+        return false;
+    }
+    playGame(logFile, renderer, input, kept.pairsCount, &kept);
+    return true;
 }
 
 void gameMainLoop(SDL_Renderer* renderer, InputState* input, GameData* gameData) {
@@ -142,7 +198,11 @@ void gameLoopIteration(SDL_Renderer* renderer, InputState* input, GameData* game
     updateEvents(input);
     quitGame(input, &gameData->exitRequested);
     moveBoardCursor(input, gameData);
+    const TurnMark before = turnMarkOf(gameData);
     drawCardsWMouse(renderer, input, gameData);
+    if (!(turnMarkOf(gameData) == before)) {
+        keepGameInProgress(gameData);
+    }
     checkIfGameFinished(renderer, input, gameData);
     displayEverythingInScreen(renderer, gameData);
 }
@@ -266,6 +326,8 @@ void checkIfGameFinished(SDL_Renderer* renderer, InputState* input, GameData* ga
     }
     gameData->cards.pickState = PickState::GAME_FINISHED;
     gameData->cards.messageKind = MessageKind::MESSAGE_GAME_FINISHED;
+    // A finished game is not one to come back to.
+    forgetKeptGame();
     handleReplay(renderer, input, gameData);
 }
 

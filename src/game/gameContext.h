@@ -22,6 +22,9 @@ void moveBoardCursor(InputState* input, GameData* gameData);
 // The game and its loop
 void gameCustomized(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                     std::int32_t pairsCount);
+// Plays the kept game on, where the platform kept one that is sound; false when there is none
+// to play, a damaged one having been refused.
+bool resumeKeptGame(std::FILE* logFile, SDL_Renderer* renderer, InputState* input);
 void gameMainLoop(SDL_Renderer* renderer, InputState* input, GameData* gameData);
 // One turn of the game loop: events, exit test, one handler, end test, paced frame.
 void gameLoopIteration(SDL_Renderer* renderer, InputState* input, GameData* gameData);

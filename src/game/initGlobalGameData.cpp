@@ -3,18 +3,41 @@
 #include "game/allocMeltCardsData.h"
 #include "game/gameGraphics.h"
 
-void initializeEverything(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
-                          std::int32_t pairsCount) {
+namespace {
+
+// A new deal, or the kept game's board when there is one.
+void setUpGame(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
+               std::int32_t pairsCount, const GameSnapshot* kept) {
     gameData->pairsCount = pairsCount;
     gameData->exitRequested = false;
     // Every slot reads as empty before loading, so a failed load is seen as such.
     initializeSDL_Textures(gameData);
     const auto pairs = static_cast<std::uint32_t>(pairsCount);
     loadGraphicsMain(logFile, renderer, gameData, pairs);
-    distributeIndexInCardArray(&gameData->cards, pairs);
+    if (kept == nullptr) {
+        distributeIndexInCardArray(&gameData->cards, pairs);
+    } else {
+        dealKeptCards(&gameData->cards, kept);
+        if (gameData->cards.drawsCount > 0) {
+            computeTriesNumber(renderer, &gameData->drawsCountText, gameData->cards.drawsCount,
+                               gameData->font);
+        }
+    }
     // Started after all loading, so the first frame comes 16 ms after set-up whatever it cost.
     initDelayStruct(&gameData->renderDelay);
     gameData->everythingLoaded = isEveythingOk(gameData);
+}
+
+}  // namespace
+
+void initializeEverything(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
+                          std::int32_t pairsCount) {
+    setUpGame(logFile, renderer, gameData, pairsCount, nullptr);
+}
+
+void initializeKeptGame(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
+                        const GameSnapshot* kept) {
+    setUpGame(logFile, renderer, gameData, kept->pairsCount, kept);
 }
 
 bool isEveythingOk(const GameData* gameData) {

@@ -7,9 +7,13 @@
 #include <cstdio>
 
 #include "game/gameData.h"
+#include "game/gameSnapshot.h"
 
 void initializeEverything(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
                           std::int32_t pairsCount);
+// The same set-up, with the kept game's board, turn and count instead of a new deal.
+void initializeKeptGame(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
+                        const GameSnapshot* kept);
 bool isEveythingOk(const GameData* gameData);
 bool areAllGraphicsLoaded(const GameData* gameData, std::uint32_t faceCount);
 bool areCardsFacesLoaded(const GameData* gameData, std::uint32_t faceCount);

@@ -44,10 +44,16 @@ SDL_Rect pressableArea(const ComboTexture* button, SDL_Point centre) {
 
 void mainMenuContext(std::FILE* logFile, SDL_Renderer* renderer) {
     InputState input;
+    inputInitialisation(&input);
+    // A game the platform kept comes back before anything of the title screen, which is
+    // loaded once that game is over. As after any game, Escape there ends the program.
+    bool exitRequested = false;
+    if (resumeKeptGame(logFile, renderer, &input)) {
+        exitMenu(&input, &exitRequested);
+    }
     MenuScreen menu{};  // every slot empty until its load succeeds
     initializeMainMenuGraphics(logFile, renderer, &menu);
-    inputInitialisation(&input);
-    mainMenuMainLoop(logFile, renderer, &input, &menu, false);
+    mainMenuMainLoop(logFile, renderer, &input, &menu, exitRequested);
     freeMainMenuRessources(&menu);
 }
 

@@ -1,8 +1,10 @@
 // Picking a card under the pointer, the turn state machine driven one loop iteration at a time,
 // a whole game won and left, and a game whose deck could not be dealt.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "events.h"
 #include "game/allocMeltCardsData.h"
 #include "game/gameContext.h"
+#include "game/gameSnapshot.h"
 #include "gameFixture.h"
+#include "keep.h"
 #include "speech.h"
 
 namespace {
@@ -371,6 +375,60 @@ TEST_F(GameTurnTest, GameWithoutADealtDeckIgnoresClicksAndCanStillBeLeft) {
     EXPECT_TRUE(game_.exitRequested);
 }
 
+// ---- Keeping the game ----------------------------------------------------------------------
+
+// The game as the platform would keep it now.
+std::string snapshotOf(const GameData* game) {
+    SnapshotText text{};
+    EXPECT_TRUE(writeGameSnapshot(game, &text));
+    return text.data();
+}
+
+TEST_F(GameTurnTest, EveryChangeThePlayerSeesIsKeptWholeAndNothingElse) {
+    tavrin_test::takeKeptWrites();
+    const auto expectKept = [&](std::size_t writes, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(tavrin_test::takeKeptWrites().size(), writes);
+        EXPECT_EQ(tavrin_test::keptGame().value_or(""), snapshotOf(&game_));
+    };
+    const auto [first, second] = positionsOf(0);
+    clickCard(first);
+    expectKept(1, "the first card turned");
+    clickCard(second);
+    // The draw, then its verdict on the next turn.
+    expectKept(2, "the second card turned and judged");
+    iterate();
+    iterate();
+    expectKept(0, "turns where nothing changes");
+    pushKey(SDLK_SPACE, true);
+    iterate();
+    pushKey(SDLK_SPACE, false);
+    iterate();
+    expectKept(1, "the pair taken off the board");
+    EXPECT_NE(tavrin_test::keptGame().value_or("").find(R"("draws":1,"state":0)"),
+              std::string::npos);
+}
+
+TEST_F(GameTurnTest, ReachingTheReplayScreenForgetsTheKeptGame) {
+    for (std::int32_t picture = 1; picture < 21; ++picture) {
+        const auto [a, b] = positionsOf(picture);
+        game_.cards.removedCards[a] = true;
+        game_.cards.removedCards[b] = true;
+    }
+    const auto [first, second] = positionsOf(0);
+    clickCard(first);
+    clickCard(second);
+    ASSERT_TRUE(tavrin_test::keptGame().has_value());
+    pushMotion(540, 370);
+    pushButton(SDL_BUTTON_LEFT, true, 540, 370);
+    const DelayedQuit guard(5000);
+    pushKey(SDLK_SPACE, true);
+    iterate();
+    EXPECT_TRUE(game_.exitRequested);
+    EXPECT_FALSE(input_.quit) << "the replay screen was not left by its button";
+    EXPECT_FALSE(tavrin_test::keptGame().has_value());
+}
+
 // ---- Touch ---------------------------------------------------------------------------------
 
 // The keyboard: arrows move a cursor over the board's places, Enter picks as a click would.
@@ -656,7 +714,10 @@ TEST_F(GameEntryTest, LeftGameKeepsItsExitFlagsButNotTheSpaceBar) {
         } else {
             pushQuit();
         }
+        tavrin_test::keptGame().reset();
         gameCustomized(log_, renderer_, &input, 21);
+        // Escape is the player's end; a close request may be the platform's, and keeps the game.
+        EXPECT_EQ(tavrin_test::keptGame().has_value(), !byEscape);
         EXPECT_FALSE(input.spaceKey);
         EXPECT_EQ(input.escapeKey, byEscape);
         EXPECT_EQ(input.quit, !byEscape);
@@ -664,6 +725,95 @@ TEST_F(GameEntryTest, LeftGameKeepsItsExitFlagsButNotTheSpaceBar) {
         SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
         EXPECT_TRUE(sameColour(SDL_Color{r, g, b, a}, kGreen)) << SDL_Color{r, g, b, a};
     }
+    EXPECT_EQ(logText(), "");
+}
+
+// A kept game: a 21-pair board dealt in falling order, picture 20's pair found, a miss (19 and
+// 18) face up after five draws.
+std::string keptMissAfterFiveDraws() {
+    std::array<std::int32_t, 42> faces{};
+    std::array<bool, 42> removed{};
+    for (std::size_t i = 0; i < 42; ++i) {
+        faces[i] = static_cast<std::int32_t>(20 - i / 2);
+    }
+    removed[0] = removed[1] = true;
+    GameData game{};
+    game.pairsCount = 21;
+    game.cards = {2, 4, PickState::TWO_CARDS_REVEALED, faces.data(), removed.data(), 21, false,
+                  MessageKind::MESSAGE_WHAT_A_PITY, 5};
+    return snapshotOf(&game);
+}
+
+class KeptGameTest : public tavrin_test::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        stageAll();
+        tavrin_test::keptGame().reset();
+        tavrin_test::takeKeptWrites();
+        tavrin_test::takeRefusals();
+        inputInitialisation(&input_);
+    }
+    // The 64-pixel square of the card at that place, as shown.
+    std::vector<Uint32> cardShown(std::uint32_t position) {
+        const SDL_Point centre = centreOf(position);
+        std::vector<Uint32> pixels;
+        for (int y = centre.y - 32; y < centre.y + 32; y += 4) {
+            for (int x = centre.x - 32; x < centre.x + 32; x += 4) {
+                const SDL_Color c = pixel(x, y);
+                pixels.push_back(Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b);
+            }
+        }
+        return pixels;
+    }
+    InputState input_{};
+};
+
+TEST_F(KeptGameTest, AKeptGameComesBackAsItWasWithItsTwoCardsStillWaiting) {
+    const std::string kept = keptMissAfterFiveDraws();
+    tavrin_test::keptGame() = kept;
+    {
+        // Closed by the platform once the board has been drawn.
+        const DelayedQuit close(400);
+        EXPECT_TRUE(resumeKeptGame(log_, renderer_, &input_));
+    }
+    // Kept again at once, unchanged: the same board, turn, verdict and count.
+    EXPECT_EQ(tavrin_test::takeKeptWrites(), std::vector<std::string>{kept});
+    EXPECT_EQ(tavrin_test::keptGame().value_or(""), kept);
+    EXPECT_TRUE(tavrin_test::takeRefusals().empty());
+    for (const std::uint32_t gone : {0u, 1u}) {
+        EXPECT_TRUE(sameColour(pixel(centreOf(gone).x, centreOf(gone).y), kGreen)) << gone;
+    }
+    const std::vector<Uint32> back = cardShown(3);
+    EXPECT_EQ(cardShown(41), back) << "the last card face down";
+    EXPECT_NE(cardShown(2), back) << "the first card face up";
+    EXPECT_NE(cardShown(4), back) << "the second card face up";
+    EXPECT_NE(cardShown(2), cardShown(4)) << "two different pictures";
+}
+
+TEST_F(KeptGameTest, TheKeptGamePlaysOnFromItsTurnAndEscapeForgetsIt) {
+    tavrin_test::keptGame() = keptMissAfterFiveDraws();
+    // The space bar turns the miss back; Escape ends the game.
+    pushKey(SDLK_SPACE, true);
+    pushKey(SDLK_ESCAPE, true);
+    EXPECT_TRUE(resumeKeptGame(log_, renderer_, &input_));
+    const std::vector<std::string> writes = tavrin_test::takeKeptWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_NE(writes[1].find(R"("draws":5,"state":0,"first":42,"second":42,"message":0)"),
+              std::string::npos)
+        << writes[1];
+    EXPECT_FALSE(tavrin_test::keptGame().has_value());
+    EXPECT_TRUE(input_.escapeKey) << "Escape goes back to end the program";
+}
+
+TEST_F(KeptGameTest, ADamagedKeptGameIsRefusedOnceAndForgottenWithoutAGame) {
+    tavrin_test::keptGame() = R"({"format":1,"pairs":21})";
+    EXPECT_FALSE(resumeKeptGame(log_, renderer_, &input_));
+    EXPECT_EQ(tavrin_test::takeRefusals(), std::vector<std::string>{"not a snapshot of a game"});
+    EXPECT_FALSE(tavrin_test::keptGame().has_value());
+    EXPECT_TRUE(tavrin_test::takeKeptWrites().empty());
+    EXPECT_FALSE(resumeKeptGame(log_, renderer_, &input_));
+    EXPECT_TRUE(tavrin_test::takeRefusals().empty()) << "told once";
     EXPECT_EQ(logText(), "");
 }
 

@@ -7,6 +7,7 @@
 
 #include "events.h"
 #include "harness.h"
+#include "keep.h"
 #include "menu/instructionsMenuPrincipal.h"
 #include "speech.h"
 
@@ -224,6 +225,33 @@ TEST_F(MenuLoopTest, EscapeDuringAGameEndsTheMenuInThatSameIteration) {
     EXPECT_TRUE(input_.escapeKey);
     EXPECT_FALSE(input_.quit);
     EXPECT_TRUE(exitRequested);
+}
+
+TEST_F(MenuLoopTest, AKeptGameOpensStraightOnItsBoardAndItsEndEndsTheProgram) {
+    stageAll();
+    // Pictures in falling order, nothing found yet.
+    std::string faces;
+    std::string removed;
+    for (int i = 0; i < 42; ++i) {
+        faces += (i == 0 ? "" : ",") + std::to_string(20 - i / 2);
+        removed += i == 0 ? "0" : ",0";
+    }
+    tavrin_test::keptGame() = R"({"format":1,"pairs":21,"draws":0,"state":0,"first":42,)"
+                              R"("second":42,"message":4,"faces":[)" +
+                              faces + R"(],"removed":[)" + removed + "]}";
+    {
+        // The page closed under the game, once its board is drawn.
+        const tavrin_test::DelayedQuit close(400);
+        mainMenuContext(log_, renderer_);
+    }
+    EXPECT_TRUE(tavrin_test::takeRefusals().empty());
+    EXPECT_TRUE(tavrin_test::keptGame().has_value()) << "a closed page keeps its game";
+    // The board's last frame, with no title screen after it: no vignette, no button.
+    EXPECT_FALSE(tavrin_test::sameColour(pixel(96, 96), tavrin_test::kGreen));
+    EXPECT_TRUE(tavrin_test::sameColour(pixel(128, 612), tavrin_test::kGreen));
+    EXPECT_TRUE(tavrin_test::sameColour(pixel(540, 548), tavrin_test::kGreen));
+    tavrin_test::keptGame().reset();
+    tavrin_test::takeKeptWrites();
 }
 
 TEST_F(MenuLoopTest, MenuEndsOnEscapeOrCloseRequestOnly) {

@@ -6,11 +6,7 @@ var Module = (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  document.getElementById('restart').addEventListener('click', function () {
-    // The player's own new start: no game comes back from before it.
-    Module.keptGame.forget();
-    location.reload();
-  });
+  document.getElementById('restart').addEventListener('click', function () { location.reload(); });
 
   // The game hears the keys on the whole window and keeps the browser from acting on them: Tab,
   // and every key while a button or link of the page has the focus, must not reach it, or the

@@ -16,6 +16,7 @@
 #include "game/allocMeltCardsData.h"
 #include "game/displayCards.h"
 #include "game/gameContext.h"
+#include "game/gameSnapshot.h"
 #include "game/initGlobalGameData.h"
 
 namespace {
@@ -127,6 +128,75 @@ void BM_GameFrame(benchmark::State& state) {
     freeEverything(&game);
 }
 
+// A 63-pair game in the middle of play, two pairs found and two cards up, as the page keeps it.
+std::string keptMidGame(const Canvas& canvas) {
+    GameData game{};
+    initializeEverything(canvas.log, canvas.renderer, &game, kPairs);
+    for (std::uint32_t i = 0; i < 2 * kPairs && game.cards.drawsCount < 2; ++i) {
+        for (std::uint32_t j = i + 1; j < 2 * kPairs; ++j) {
+            if (!game.cards.removedCards[i] &&
+                game.cards.cardValues[i] == game.cards.cardValues[j]) {
+                game.cards.removedCards[i] = game.cards.removedCards[j] = true;
+                ++game.cards.drawsCount;
+                break;
+            }
+        }
+    }
+    game.cards.drawsCount += 1;
+    for (std::uint32_t i = 0, up = 0; i < 2 * kPairs && up < 2; ++i) {
+        if (!game.cards.removedCards[i]) {
+            (up++ == 0 ? game.cards.firstCardIndex : game.cards.secondCardIndex) = i;
+        }
+    }
+    game.cards.pickState = PickState::TWO_CARDS_REVEALED;
+    game.cards.messageKind = MessageKind::MESSAGE_WELL_DONE;
+    SnapshotText text{};
+    writeGameSnapshot(&game, &text);
+    freeEverything(&game);
+    return text.data();
+}
+
+// What the game does after each change the player sees: the snapshot written whole.
+void BM_SnapshotWrite(benchmark::State& state) {
+    Canvas canvas;
+    GameData game{};
+    initializeEverything(canvas.log, canvas.renderer, &game, kPairs);
+    for (auto _ : state) {
+        SnapshotText text{};
+        benchmark::DoNotOptimize(writeGameSnapshot(&game, &text));
+        benchmark::DoNotOptimize(text[0]);
+    }
+    freeEverything(&game);
+}
+
+void BM_SnapshotRead(benchmark::State& state) {
+    Canvas canvas;
+    const std::string kept = keptMidGame(canvas);
+    for (auto _ : state) {
+        GameSnapshot snapshot{};
+        const char* why = "";
+        if (!readGameSnapshot(kept.c_str(), &snapshot, &why)) {
+            state.SkipWithError(why);
+            break;
+        }
+        benchmark::DoNotOptimize(snapshot.cardValues[125]);
+    }
+}
+
+// A kept game's set-up: the new deal's, with the board read and checked instead.
+void BM_KeptGameSetUp(benchmark::State& state) {
+    Canvas canvas;
+    const std::string kept = keptMidGame(canvas);
+    for (auto _ : state) {
+        GameSnapshot snapshot{};
+        const char* why = "";
+        readGameSnapshot(kept.c_str(), &snapshot, &why);
+        GameData game{};
+        initializeKeptGame(canvas.log, canvas.renderer, &game, &snapshot);
+        freeEverything(&game);
+    }
+}
+
 void BM_Deal(benchmark::State& state) {
     for (auto _ : state) {
         CardsData cards{};
@@ -155,6 +225,9 @@ BENCHMARK(BM_BareSdlSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeptGameSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Deal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTest)->Unit(benchmark::kNanosecond);
 
@@ -171,12 +244,15 @@ public:
         ConsoleReporter::Finalize();
         ratio("game set-up (63 pairs)", "BM_GameSetUp", "BM_BareSdlSetUp");
         ratio("game frame (63 pairs)", "BM_GameFrame", "BM_BareSdlFrame");
+        ratio("snapshot written", "BM_SnapshotWrite", "BM_GameFrame", "a game frame");
+        ratio("kept game's set-up", "BM_KeptGameSetUp", "BM_GameSetUp", "a new game's");
     }
 
 private:
-    void ratio(const char* what, const std::string& game, const std::string& bare) {
+    void ratio(const char* what, const std::string& game, const std::string& bare,
+               const char* against = "bare SDL") {
         if (times_.count(game) != 0 && times_.count(bare) != 0 && times_[bare] > 0) {
-            std::printf("ratio %s vs bare SDL: %.2fx\n", what, times_[game] / times_[bare]);
+            std::printf("ratio %s vs %s: %.3fx\n", what, against, times_[game] / times_[bare]);
         }
     }
     std::map<std::string, double> times_;

@@ -11,7 +11,8 @@
 // in the kernel too); the frames the game drew (WebGL clears) and the frames that showed them
 // (animation frames after a draw); and the vignettes' step period, from the widths the frames draw
 // them at (the quads SDL uploads to WebGL): a step changes one vignette's width by one pixel, and
-// a turn is TURN_STEPS of them.
+// a turn is TURN_STEPS of them; and the frames drawn while cards are turned without a pause, each
+// change kept in the page's storage.
 import { readFileSync, readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { engineNames, launch } from '../tools/web/browser.mjs';
@@ -125,6 +126,35 @@ async function stepPeriod(page, ms) {
   return { step: span / steps, steps, frames: widths.length };
 }
 
+// Frames drawn while a game is played, cards turned and turned back without a pause: every change
+// keeps the game in the page's storage. Each frame beside the idle board's shows what keeping it
+// costs; the writes are counted at the page's storage.
+async function playedFramePeriods(page, game, ms) {
+  await page.evaluate(() => {
+    window.pacing.drawn = [];
+    window.keptWrites = 0;
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (...args) {
+      window.keptWrites++;
+      return setItem.apply(this, args);
+    };
+  });
+  const click = async (place) => {
+    await game.move(96 + 68 * (place % 14), 96 + 68 * Math.floor(place / 14));
+    await page.mouse.down();
+    await page.mouse.up();
+  };
+  const deadline = Date.now() + ms;
+  for (let place = 0; Date.now() < deadline; place = (place + 2) % 42) {
+    await click(place);
+    await click(place + 1);
+    await page.keyboard.down('Space');
+    await page.keyboard.up('Space');
+  }
+  const { drawn, writes } = await page.evaluate(() => ({ drawn: window.pacing.drawn, writes: window.keptWrites }));
+  return { drawn: gaps(drawn), writes };
+}
+
 async function measure(engine, browser, server) {
   const context = await within(30000, 'new context', browser.newContext({ viewport }));
   const page = await within(30000, 'new page', context.newPage());
@@ -148,7 +178,8 @@ async function measure(engine, browser, server) {
     await sleep(1000);
     const boardShare = await busyShare(engine, cdp, seconds * 1000);
     const boardFrames = await framePeriods(page, 3000);
-    return { titleShare, boardShare, steps, titleFrames, boardFrames };
+    const playedFrames = await playedFramePeriods(page, game, seconds * 1000);
+    return { titleShare, boardShare, steps, titleFrames, boardFrames, playedFrames };
   } finally {
     await context.close();
   }
@@ -196,11 +227,15 @@ row('title frames shown, median period, ms', (r) => median(r.titleFrames.shown))
 row('board frames drawn, median period, ms', (r) => median(r.boardFrames.drawn));
 row('board frames drawn, mean period, ms', (r) => mean(r.boardFrames.drawn));
 row('board frames shown, median period, ms', (r) => median(r.boardFrames.shown));
+row('played board frames drawn, mean period, ms', (r) => mean(r.playedFrames.drawn));
+row('played board: games kept (storage writes) a second', (r) => r.playedFrames.writes / seconds, 1);
 row('vignette steps counted', (r) => r.steps.steps, 0);
 for (const { engine, build, results } of columns) {
   if (build !== builds[0]) continue;
   const step = mean(results.map((r) => r.steps.step));
   const frame = mean(results.map((r) => mean(r.titleFrames.drawn)));
+  const played = mean(results.map((r) => mean(r.playedFrames.drawn)));
   console.log(`${engine}: steps ${within5(step, STEP_MS) ? 'within' : 'NOT within'} 5% of ${STEP_MS} ms, ` +
-    `frames ${within5(frame, FRAME_MS) ? 'within' : 'NOT within'} 5% of ${FRAME_MS} ms`);
+    `frames ${within5(frame, FRAME_MS) ? 'within' : 'NOT within'} 5% of ${FRAME_MS} ms, ` +
+    `frames of a game played with keeping on ${within5(played, FRAME_MS) ? 'within' : 'NOT within'} 5% of ${FRAME_MS} ms`);
 }

@@ -173,7 +173,8 @@ bool isBoardSound(const SnapshotFields& fields, const char** why) {
             *why = "a place neither on the board nor emptied";
             return false;
         }
-        emptied[static_cast<std::size_t>(fields.faces[i])] += static_cast<std::int32_t>(fields.removed[i]);
+        emptied[static_cast<std::size_t>(fields.faces[i])] +=
+            static_cast<std::int32_t>(fields.removed[i]);
     }
     for (std::int64_t face = 0; face < fields.pairs; ++face) {
         if (emptied[static_cast<std::size_t>(face)] == 1) {
@@ -184,8 +185,9 @@ bool isBoardSound(const SnapshotFields& fields, const char** why) {
     return true;
 }
 
-bool isFaceUp(const SnapshotFields& fields, std::int64_t index) {
-    return index >= 0 && index < 2 * fields.pairs && fields.removed[static_cast<std::size_t>(index)] == 0;
+bool isOnTheBoard(const SnapshotFields& fields, std::int64_t index) {
+    return index >= 0 && index < 2 * fields.pairs &&
+           fields.removed[static_cast<std::size_t>(index)] == 0;
 }
 
 bool isTurnSound(const SnapshotFields& fields, const char** why) {
@@ -196,10 +198,10 @@ bool isTurnSound(const SnapshotFields& fields, const char** why) {
             sound = fields.first == noCard && fields.second == noCard;
             break;
         case static_cast<std::int64_t>(PickState::WAITING_SECOND_CARD):
-            sound = isFaceUp(fields, fields.first) && fields.second == noCard;
+            sound = isOnTheBoard(fields, fields.first) && fields.second == noCard;
             break;
         case static_cast<std::int64_t>(PickState::TWO_CARDS_REVEALED):
-            sound = isFaceUp(fields, fields.first) && isFaceUp(fields, fields.second) &&
+            sound = isOnTheBoard(fields, fields.first) && isOnTheBoard(fields, fields.second) &&
                     fields.first != fields.second;
             break;
         default:

@@ -13,20 +13,9 @@ import {
   isEasyBoard, isReplayScreen, isTitleScreen,
 } from '../../tools/web/screens.mjs';
 import { serve } from '../../tools/web/serve.mjs';
-import { scale, within } from '../../tools/web/within.mjs';
+import { scale, step, within } from '../../tools/web/within.mjs';
 import { CanvasGame } from './support/canvas.mjs';
 import { playByFaces } from './support/solver.mjs';
-
-// The steps depend on each other (one page, one game): they are steps of one test, and the
-// first that fails names itself and ends the test.
-async function step(name, body) {
-  try {
-    await body();
-  } catch (error) {
-    error.message = `${name}: ${error.message}`;
-    throw error;
-  }
-}
 
 test('the browser build: the title screen, Escape\'s end message and a restart, then a whole game', { timeout: 960000 * scale }, async () => {
   let server;

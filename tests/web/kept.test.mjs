@@ -17,7 +17,7 @@ import {
   isEasyBoard, isReplayScreen, isTitleScreen,
 } from '../../tools/web/screens.mjs';
 import { DIST as dist, serve } from '../../tools/web/serve.mjs';
-import { scale, within } from '../../tools/web/within.mjs';
+import { scale, step, within } from '../../tools/web/within.mjs';
 
 const repo = fileURLToPath(new URL('../../', import.meta.url));
 // Where the page keeps its game: one key for the copy of the game at the server's root.
@@ -34,16 +34,6 @@ after(async () => {
   await browser?.close();
   rmSync(scratch, { recursive: true, force: true });
 });
-
-// The steps of one test share a page: the first that fails names itself and ends the test.
-async function step(name, body) {
-  try {
-    await body();
-  } catch (error) {
-    error.message = `${name}: ${error.message}`;
-    throw error;
-  }
-}
 
 // Every warning the page writes to its console, for each document.
 function recordWarnings() {

@@ -12,3 +12,14 @@ export function within(ms, what, promise) {
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// One step of a test whose steps share a page: the first that fails names itself and ends the
+// test.
+export async function step(name, body) {
+  try {
+    await body();
+  } catch (error) {
+    error.message = `${name}: ${error.message}`;
+    throw error;
+  }
+}

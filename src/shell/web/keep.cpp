@@ -6,7 +6,8 @@
 EM_JS(void, keepInPage, (const char* snapshot), { Module.keptGame.keep(UTF8ToString(snapshot)); });
 EM_JS(int, readFromPage, (char* text, int size), {
     const kept = Module.keptGame.read();
-    if (kept === null) return 0;
+    if (kept == = null)
+        return 0;
     stringToUTF8(kept, text, size);
     return 1;
 });

@@ -330,3 +330,38 @@ test('offline from the offline copy, and under a new build of the same format, t
     await server.stop();
   }
 });
+
+test('two tabs play their own games: the next start brings back the one kept last, and one tab\'s end leaves the other\'s game', { timeout: 600000 * scale, skip: engineName === 'webkit' && 'one page a session in WebKit\'s automation' }, async () => {
+  const server = await serve();
+  const { context, page: pageA, game: gameA } = await newPage();
+  try {
+    await open(pageA, gameA, server.url, 'tab A');
+    await gameA.waitFor('the title screen', isTitleScreen, 90000);
+    const back = cardPixels(await gameA.press('left', ...EASY_BUTTON, 'the easy board', isEasyBoard), 0);
+    await turn(gameA, back, 0);
+    // B opens on A's game, as any start does, and plays on from there on its own.
+    const pageB = await pageOf(context);
+    const gameB = new Game(pageB);
+    await open(pageB, gameB, server.url, 'tab B');
+    await gameB.waitFor('A\'s board in B', (s) => cardPixels(s, 0) !== back && !isTitleScreen(s), 90000);
+    await turn(gameB, back, 5);
+    const keptByB = await kept(pageB);
+    // The player goes back to A's tab.
+    await within(10000, 'back to tab A', pageA.bringToFront());
+    await turn(gameA, back, 7);
+    const shownA = await settled(gameA, 'A\'s draw', (s) => cardPixels(s, 7) !== back);
+    assert.notEqual(await kept(pageA), keptByB, 'A kept its own game last');
+    // B's end is B's own: A's game, kept since, stays.
+    await within(10000, 'back to tab B', pageB.bringToFront());
+    await within(10000, 'pressing Escape in B', pageB.keyboard.down('Escape'));
+    await within(60000, 'B\'s end message', pageB.locator('#end').waitFor({ state: 'visible', timeout: 60000 }));
+    await within(10000, 'releasing Escape', pageB.keyboard.up('Escape'));
+    const pageC = await pageOf(context);
+    const gameC = new Game(pageC);
+    await open(pageC, gameC, server.url, 'tab C');
+    await sameBoard(gameC, shownA, 'A\'s board, kept last, in C');
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+});

@@ -43,6 +43,8 @@ class Page {
       ? this.raw.evaluateOnNewDocument(script, arg) : this.raw.evaluateOnNewDocument(script);
   }
 
+  // The tab the player switches to: the others are hidden, their timers slowed.
+  bringToFront() { return this.raw.bringToFront(); }
   goto(url, { timeout = 30000 } = {}) { return this.raw.goto(url, { timeout }); }
   reload({ timeout = 30000 } = {}) { return this.raw.reload({ timeout }); }
   title() { return this.raw.title(); }

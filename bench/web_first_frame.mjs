@@ -1,6 +1,6 @@
 // Time from navigation to the first frame, in the engine TAVRIN_BROWSER names (Chromium by
-// default): a new visit's title screen, and beside it in the same run a visit that brings back a
-// kept game of 63 pairs (the most faces to load), each visit in turn. A figure, not a test
+// default): a new visit's title screen, and beside it in the same run visits that bring back a
+// kept game of 21 pairs and of 63 (the most faces to load), each kind of visit in turn. A figure, not a test
 // (bench/README.md): run ports/web/build.sh and npm ci first, then
 //   node bench/web_first_frame.mjs [RUNS]        (TAVRIN_WEB_DIST: another build than dist/web)
 // Each run opens a fresh page (empty cache). The first frame is timed in the page, from the start
@@ -13,25 +13,34 @@ import { serve } from '../tools/web/serve.mjs';
 import { within } from '../tools/web/within.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
-// 63 pairs in falling order, one card up, as the page keeps a game.
-const faces = Array.from({ length: 126 }, (_, place) => 62 - Math.floor(place / 2));
-const kept = JSON.stringify({
-  format: 1, pairs: 63, draws: 0, state: 1, first: 0, second: 126, message: 4, faces,
-  removed: faces.map(() => 0),
-});
-const isHardBoard = (s) => !cardGone(s, 0) && !cardGone(s, 125) && !isTitleScreen(s);
+// A game of the given pairs in falling order, one card up, as the page keeps it.
+function keptGame(pairs) {
+  const faces = Array.from({ length: 2 * pairs }, (_, place) => pairs - 1 - Math.floor(place / 2));
+  return JSON.stringify({
+    format: 1, pairs, draws: 0, state: 1, first: 0, second: 2 * pairs, message: 4, faces,
+    removed: faces.map(() => 0),
+  });
+}
+const kinds = [
+  { name: 'title screen', kept: '', seen: isTitleScreen },
+  { name: 'kept 21-pair board', kept: keptGame(21), seen: (s) => !cardGone(s, 41) && cardGone(s, 42) },
+  { name: 'kept 63-pair board', kept: keptGame(63), seen: (s) => !cardGone(s, 0) && !cardGone(s, 125) && !isTitleScreen(s) },
+];
 
 const server = await serve();
 const browser = await launch();
-const times = { title: [], kept: [] };
+const times = kinds.map(() => []);
 try {
-  for (let run = 0; run < 2 * runs; run++) {
-    const kind = run % 2 ? 'kept' : 'title';
+  for (let run = 0; run < kinds.length * runs; run++) {
+    const index = run % kinds.length;
+    const kind = kinds[index];
     const context = await within(30000, 'new context', browser.newContext({ viewport: ONE_TO_ONE }));
     const page = await within(30000, 'new page', context.newPage());
+    // Every visit writes the page's storage before the page runs, a kept game or another key, so
+    // that a first write's cost (Firefox opens the site's storage then) falls on each alike.
     await within(10000, 'draw probe', page.addInitScript(([text]) => {
-      if (text && !sessionStorage.getItem('kept once')) {
-        localStorage.setItem('tavrin game /', text);
+      if (!sessionStorage.getItem('kept once')) {
+        localStorage.setItem(text ? 'tavrin game /' : 'tavrin bench', text || 'nothing');
         sessionStorage.setItem('kept once', '1');
       }
       const draw = WebGLRenderingContext.prototype.drawArrays;
@@ -39,13 +48,13 @@ try {
         window.firstDraw ??= performance.now();
         return draw.apply(this, args);
       };
-    }, [kind === 'kept' ? kept : '']));
+    }, [kind.kept]));
     const game = new Game(page);
     await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));
     await game.locate();
-    await game.waitFor(kind === 'kept' ? 'the kept board' : 'the title screen',
-      kind === 'kept' ? isHardBoard : isTitleScreen, 120000);
-    times[kind].push(await within(10000, 'reading the time', page.evaluate(() => window.firstDraw)));
+    await game.waitFor(`the ${kind.name}`, kind.seen, 120000);
+    await within(10000, 'the probe\'s time', page.waitForFunction(() => typeof window.firstDraw === 'number', null, { timeout: 10000 }));
+    times[index].push(await within(10000, 'reading the time', page.evaluate(() => window.firstDraw)));
     await context.close();
   }
 } finally {
@@ -53,10 +62,9 @@ try {
   await server.stop();
 }
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-for (const [kind, what] of [['title', 'title screen'], ['kept', 'kept 63-pair board']]) {
-  const sorted = [...times[kind]].sort((a, b) => a - b);
-  console.log(`${engineName}: first ${what} frame after navigation, ${runs} runs: median ` +
-    `${median(sorted).toFixed(0)} ms, min ${sorted[0].toFixed(0)} ms, max ${sorted.at(-1).toFixed(0)} ms`);
-}
-console.log(`${engineName}: ratio kept board / title screen, medians: ` +
-  `${(median(times.kept) / median(times.title)).toFixed(3)}`);
+kinds.forEach((kind, index) => {
+  const sorted = [...times[index]].sort((a, b) => a - b);
+  console.log(`${engineName}: first ${kind.name} frame after navigation, ${runs} runs: median ` +
+    `${median(sorted).toFixed(0)} ms, min ${sorted[0].toFixed(0)} ms, max ${sorted.at(-1).toFixed(0)} ms` +
+    (index ? `; ratio to the title screen's, medians: ${(median(sorted) / median(times[0])).toFixed(3)}` : ''));
+});

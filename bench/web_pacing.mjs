@@ -11,8 +11,8 @@
 // in the kernel too); the frames the game drew (WebGL clears) and the frames that showed them
 // (animation frames after a draw); and the vignettes' step period, from the widths the frames draw
 // them at (the quads SDL uploads to WebGL): a step changes one vignette's width by one pixel, and
-// a turn is TURN_STEPS of them; and the frames drawn while cards are turned without a pause, each
-// change kept in the page's storage.
+// a turn is TURN_STEPS of them; and the frames drawn while a game is played, each change kept
+// in the page's storage, beside the same play with the storage writing nothing.
 import { readFileSync, readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { engineNames, launch } from '../tools/web/browser.mjs';
@@ -126,33 +126,44 @@ async function stepPeriod(page, ms) {
   return { step: span / steps, steps, frames: widths.length };
 }
 
-// Frames drawn while a game is played, cards turned and turned back without a pause: every change
-// keeps the game in the page's storage. Each frame beside the idle board's shows what keeping it
-// costs; the writes are counted at the page's storage.
-async function playedFramePeriods(page, game, ms) {
-  await page.evaluate(() => {
+// Frames drawn while a game is played, as fast as a quick player goes (a card turned, or two
+// turned back, every quarter of a second): each change keeps the game in the page's storage.
+// With `keeping` false the page's storage writes nothing (the game still composes each text):
+// the same play beside it shows what the writes cost. The writes asked for are counted.
+const PLAY_PACE_MS = 250;
+async function playedFramePeriods(page, game, ms, keeping) {
+  await page.evaluate((keeping) => {
     window.pacing.drawn = [];
     window.keptWrites = 0;
-    const setItem = Storage.prototype.setItem;
+    window.realSetItem ??= Storage.prototype.setItem;
     Storage.prototype.setItem = function (...args) {
       window.keptWrites++;
-      return setItem.apply(this, args);
+      return keeping ? window.realSetItem.apply(this, args) : undefined;
     };
-  });
+  }, keeping);
   const click = async (place) => {
     await game.move(96 + 68 * (place % 14), 96 + 68 * Math.floor(place / 14));
     await page.mouse.down();
     await page.mouse.up();
   };
-  const deadline = Date.now() + ms;
+  const started = Date.now();
+  const deadline = started + ms;
+  let actions = 0;
+  const paced = async (action) => {
+    await action();
+    actions++;
+    await sleep(Math.max(0, started + actions * PLAY_PACE_MS - Date.now()));
+  };
   for (let place = 0; Date.now() < deadline; place = (place + 2) % 42) {
-    await click(place);
-    await click(place + 1);
-    await page.keyboard.down('Space');
-    await page.keyboard.up('Space');
+    await paced(() => click(place));
+    await paced(() => click(place + 1));
+    await paced(async () => {
+      await page.keyboard.down('Space');
+      await page.keyboard.up('Space');
+    });
   }
   const { drawn, writes } = await page.evaluate(() => ({ drawn: window.pacing.drawn, writes: window.keptWrites }));
-  return { drawn: gaps(drawn), writes };
+  return { drawn: gaps(drawn), writes, seconds: (Date.now() - started) / 1000 };
 }
 
 async function measure(engine, browser, server) {
@@ -178,8 +189,9 @@ async function measure(engine, browser, server) {
     await sleep(1000);
     const boardShare = await busyShare(engine, cdp, seconds * 1000);
     const boardFrames = await framePeriods(page, 3000);
-    const playedFrames = await playedFramePeriods(page, game, seconds * 1000);
-    return { titleShare, boardShare, steps, titleFrames, boardFrames, playedFrames };
+    const playedFrames = await playedFramePeriods(page, game, seconds * 1000, true);
+    const unkeptFrames = await playedFramePeriods(page, game, seconds * 1000, false);
+    return { titleShare, boardShare, steps, titleFrames, boardFrames, playedFrames, unkeptFrames };
   } finally {
     await context.close();
   }
@@ -228,14 +240,17 @@ row('board frames drawn, median period, ms', (r) => median(r.boardFrames.drawn))
 row('board frames drawn, mean period, ms', (r) => mean(r.boardFrames.drawn));
 row('board frames shown, median period, ms', (r) => median(r.boardFrames.shown));
 row('played board frames drawn, mean period, ms', (r) => mean(r.playedFrames.drawn));
-row('played board: games kept (storage writes) a second', (r) => r.playedFrames.writes / seconds, 1);
+row('played, storage writing nothing, mean period, ms', (r) => mean(r.unkeptFrames.drawn));
+row('played board: games kept (storage writes) a second', (r) => r.playedFrames.writes / r.playedFrames.seconds, 1);
 row('vignette steps counted', (r) => r.steps.steps, 0);
 for (const { engine, build, results } of columns) {
   if (build !== builds[0]) continue;
   const step = mean(results.map((r) => r.steps.step));
   const frame = mean(results.map((r) => mean(r.titleFrames.drawn)));
   const played = mean(results.map((r) => mean(r.playedFrames.drawn)));
+  const unkept = mean(results.map((r) => mean(r.unkeptFrames.drawn)));
   console.log(`${engine}: steps ${within5(step, STEP_MS) ? 'within' : 'NOT within'} 5% of ${STEP_MS} ms, ` +
     `frames ${within5(frame, FRAME_MS) ? 'within' : 'NOT within'} 5% of ${FRAME_MS} ms, ` +
-    `frames of a game played with keeping on ${within5(played, FRAME_MS) ? 'within' : 'NOT within'} 5% of ${FRAME_MS} ms`);
+    `frames of a game played with every change kept ${within5(played, FRAME_MS) ? 'within' : 'NOT within'} 5% of ${FRAME_MS} ms, ` +
+    `${(played / unkept).toFixed(3)} times those played with storage writing nothing`);
 }

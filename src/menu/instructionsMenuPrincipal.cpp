@@ -5,6 +5,7 @@
 #include "game/gameContext.h"
 #include "shell/focusRing.h"
 #include "shell/giveWay.h"
+#include "shell/motion.h"
 #include "shell/screen.h"
 #include "shell/speech.h"
 
@@ -64,8 +65,11 @@ void mainMenuMainLoop(std::FILE* logFile, SDL_Renderer* renderer, InputState* in
     while (!exitRequested) {
         mainMenuIteration(logFile, renderer, input, menu, &exitRequested);
         if (!exitRequested) {
-            const std::uint64_t stepDue = nextDueTicks(&menu->animationDelay, kAnimationStepMs);
+            // Still vignettes have no step due: only the next frame wakes the loop.
             const std::uint64_t frameDue = nextDueTicks(&menu->drawDelay, kMenuFramePeriodMs);
+            const std::uint64_t stepDue = menu->vignettesStill
+                                              ? frameDue + 1
+                                              : nextDueTicks(&menu->animationDelay, kAnimationStepMs);
             giveWayUntil(&giveWay, std::min(stepDue, frameDue),
                          stepDue <= frameDue ? WakeAccuracy::Step : WakeAccuracy::Frame);
         }
@@ -83,7 +87,10 @@ void mainMenuIteration(std::FILE* logFile, SDL_Renderer* renderer, InputState* i
 
 void updateInterface(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                      MenuScreen* menu) {
-    updateVignettesAnimation(menu);
+    holdVignettesStill(menu, motionReduced());
+    if (!menu->vignettesStill) {
+        updateVignettesAnimation(menu);
+    }
     moveButtonFocus(input, menu);
     pollButtons(logFile, renderer, input, menu);
 }

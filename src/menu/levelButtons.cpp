@@ -23,10 +23,14 @@ void initializeMainMenuGraphics(std::FILE* logFile, SDL_Renderer* renderer, Menu
     initializeMainMenuTitle(logFile, renderer, menu);
     menu->titlePosition = kTitlePosition;
     initializeMainMenuVignettesTextures(logFile, renderer, menu);
-    menu->currentVignette = 1;
     initializeButtonsPositions(menu);
-    initDelayStruct(&menu->animationDelay);
     initDelayStruct(&menu->drawDelay);
+    restartVignettes(menu);
+}
+
+void restartVignettes(MenuScreen* menu) {
+    menu->currentVignette = 1;
+    initDelayStruct(&menu->animationDelay);
     for (std::size_t i = 0; i < kVignetteCount; ++i) {
         initializeVignetteData(&menu->vignettes[i], kVignetteCentres[i].x, kVignetteCentres[i].y);
     }
@@ -87,6 +91,15 @@ void freeMainMenuButtons(MenuScreen* menu) {
 void freeMainMenuVignettes(MenuScreen* menu) {
     for (ComboTexture& face : menu->vignetteFaces) {
         freeComboTextureIfAny(&face);
+    }
+}
+
+void holdVignettesStill(MenuScreen* menu, bool still) {
+    if (still != menu->vignettesStill) {
+        // Either way from the start: stopped mid-turn a vignette would stand half turned, and
+        // set going again its clock would be behind by the whole pause.
+        restartVignettes(menu);
+        menu->vignettesStill = still;
     }
 }
 

@@ -55,6 +55,8 @@ struct MenuScreen {
     // The keyboard's focus: 0 easy, 1 average, 2 hard, ringed while the focus shows.
     std::int32_t focusedButton;
     bool focusShown;
+    // The system asks for less motion: every vignette face up at rest, as the first frame shows.
+    bool vignettesStill;
 };
 
 // Set-up and release. The record must come zero-filled (`MenuScreen menu{}`): without the font the
@@ -65,12 +67,17 @@ void initializeMainMenuTitle(std::FILE* logFile, SDL_Renderer* renderer, MenuScr
 void initializeMainMenuVignettesTextures(std::FILE* logFile, SDL_Renderer* renderer,
                                          MenuScreen* menu);
 void initializeVignetteData(VignetteData* vignette, std::int32_t x, std::int32_t y);
+// The vignettes as the title screen opens: all face up, the second one to turn first, one whole
+// step away.
+void restartVignettes(MenuScreen* menu);
 void initializeButtonsPositions(MenuScreen* menu);
 void freeMainMenuRessources(MenuScreen* menu);
 void freeMainMenuButtons(MenuScreen* menu);
 void freeMainMenuVignettes(MenuScreen* menu);
 
 // Animation
+// Stops the vignettes where the title screen starts them, or lets them turn again from there.
+void holdVignettesStill(MenuScreen* menu, bool still);
 void updateVignettesAnimation(MenuScreen* menu);
 void startHidingSequence(MenuScreen* menu);
 void startRevealSequence(MenuScreen* menu);

@@ -9,6 +9,7 @@
 #include "harness.h"
 #include "keep.h"
 #include "menu/instructionsMenuPrincipal.h"
+#include "motion.h"
 #include "speech.h"
 
 namespace {
@@ -84,6 +85,7 @@ protected:
         inputInitialisation(&input_);
     }
     void TearDown() override {
+        tavrin_test::motionReducedSetting() = false;
         for (SDL_Texture* texture : owned_) {
             SDL_DestroyTexture(texture);
         }
@@ -340,6 +342,38 @@ TEST_F(MenuLoopTest, VignettesShowTheirSideAtTheirWidthAndNeverWithoutAFace) {
     for (const Probe& p : probes) {
         expectCanvas(p.x, p.y, p.colour);
     }
+}
+
+TEST_F(MenuLoopTest, UnderReducedMotionTheVignettesStandFaceUpAndTurnAgainWhenAllowed) {
+    const auto atRest = [this](const char* when) {
+        SCOPED_TRACE(when);
+        for (const VignetteData& vignette : menu_.vignettes) {
+            EXPECT_EQ(vignette.sequence, VignetteSequence::VIGNETTE_SHOWN);
+            EXPECT_EQ(vignette.side, VignetteSide::SIDE_RECTO);
+            EXPECT_EQ(vignette.width, 64);
+        }
+        EXPECT_EQ(menu_.currentVignette, 1u);
+    };
+    // Turns of the loop for at least `ms`, so that several 10 ms steps fall due.
+    const auto runFor = [this](std::uint64_t ms) {
+        const std::uint64_t end = SDL_GetTicks64() + ms;
+        while (SDL_GetTicks64() < end) {
+            updateInterface(log_, renderer_, &input_, &menu_);
+        }
+    };
+    // Asked mid-turn: the turning vignette stops face up, at full width, not half turned.
+    menu_.vignettes[1].sequence = VignetteSequence::VIGNETTE_HIDING;
+    menu_.vignettes[1].width = 20;
+    tavrin_test::motionReducedSetting() = true;
+    runFor(60);
+    atRest("still");
+    // Allowed again, the second vignette turns first, from its face.
+    tavrin_test::motionReducedSetting() = false;
+    runFor(60);
+    EXPECT_EQ(menu_.vignettes[1].sequence, VignetteSequence::VIGNETTE_HIDING);
+    EXPECT_LT(menu_.vignettes[1].width, 64);
+    EXPECT_GT(menu_.vignettes[1].width, 40);  // a step each 10 ms, not the pause caught up
+    EXPECT_EQ(menu_.vignettes[0].width, 64);
 }
 
 // The keyboard: the first arrow shows the focus on "easy", the next ones move it (stopping at

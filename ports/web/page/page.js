@@ -29,6 +29,9 @@ var Module = (function () {
     speech.textContent = text === speech.textContent ? text + '\u00a0' : text;
   }
 
+  // Read on every turn of the title screen: the query follows the setting as the player changes it.
+  var lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+
   function showEnd() {
     document.getElementById('status').hidden = true;
     var end = document.getElementById('end');
@@ -40,5 +43,6 @@ var Module = (function () {
     canvas: canvas,
     onExit: showEnd,
     speak: speak,
+    motionReduced: function () { return lessMotion.matches; },
   };
 })();

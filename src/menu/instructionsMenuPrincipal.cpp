@@ -67,9 +67,9 @@ void mainMenuMainLoop(std::FILE* logFile, SDL_Renderer* renderer, InputState* in
         if (!exitRequested) {
             // Still vignettes have no step due: only the next frame wakes the loop.
             const std::uint64_t frameDue = nextDueTicks(&menu->drawDelay, kMenuFramePeriodMs);
-            const std::uint64_t stepDue = menu->vignettesStill
-                                              ? frameDue + 1
-                                              : nextDueTicks(&menu->animationDelay, kAnimationStepMs);
+            const std::uint64_t stepDue =
+                menu->vignettesStill ? frameDue + 1
+                                     : nextDueTicks(&menu->animationDelay, kAnimationStepMs);
             giveWayUntil(&giveWay, std::min(stepDue, frameDue),
                          stepDue <= frameDue ? WakeAccuracy::Step : WakeAccuracy::Frame);
         }

@@ -63,10 +63,7 @@ void loadTextsTextures(std::FILE* logFile, SDL_Renderer* renderer, MessageTexts 
     loadSingleTextTexture(logFile, renderer, texts.whatAPity, kWhatAPityText, font, kRed);
     loadSingleTextTexture(logFile, renderer, texts.wellDone, kWellDoneText, font, kWhite);
     loadSingleTextTexture(logFile, renderer, texts.allFound, kAllFoundText, font, kBlue);
-    loadSingleTextTexture(
-        logFile, renderer, texts.hideCards,
-        "Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes", font,
-        kWhite);
+    loadSingleTextTexture(logFile, renderer, texts.hideCards, kHideCardsText, font, kWhite);
     TTF_CloseFont(font);
 }
 

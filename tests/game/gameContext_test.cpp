@@ -521,8 +521,10 @@ TEST_F(KeyboardTurnTest, TheGameSaysThePlacesTheCardsTurnedEachVerdictAndTheEnd)
     EXPECT_EQ(arriveAt(first), placeOf(first, "face 0")) << "a face-up card is named";
 
     enterOn(other);
-    EXPECT_EQ(tavrin_test::takeSpoken().back(),
-              "face 1. He non, Dommage... Pioches effectuées : 1");
+    EXPECT_EQ(
+        tavrin_test::takeSpoken().back(),
+        "face 1. He non, Dommage... Pioches effectuées : 1. Appuyez sur 'espace' ou le bouton "
+        "droit de la souris pour cacher les cartes");
     press(SDLK_SPACE);
     EXPECT_EQ(arriveAt(first), placeOf(first, "carte cachée"))
         << "turned back, it is face down again";
@@ -531,7 +533,9 @@ TEST_F(KeyboardTurnTest, TheGameSaysThePlacesTheCardsTurnedEachVerdictAndTheEnd)
     clickCard(first);
     clickCard(firstTwin);
     EXPECT_EQ(tavrin_test::takeSpoken(),
-              (Said{"face 0", "face 0. Bien joué ! Pioches effectuées : 2"}));
+              (Said{"face 0",
+                    "face 0. Bien joué ! Pioches effectuées : 2. Appuyez sur 'espace' ou le "
+                    "bouton droit de la souris pour cacher les cartes"}));
     EXPECT_TRUE(tavrin_test::takeSpoken().empty());
 }
 
@@ -739,8 +743,15 @@ std::string keptMissAfterFiveDraws() {
     removed[0] = removed[1] = true;
     GameData game{};
     game.pairsCount = 21;
-    game.cards = {2, 4, PickState::TWO_CARDS_REVEALED, faces.data(), removed.data(), 21, false,
-                  MessageKind::MESSAGE_WHAT_A_PITY, 5};
+    game.cards = {2,
+                  4,
+                  PickState::TWO_CARDS_REVEALED,
+                  faces.data(),
+                  removed.data(),
+                  21,
+                  false,
+                  MessageKind::MESSAGE_WHAT_A_PITY,
+                  5};
     return snapshotOf(&game);
 }
 

@@ -26,8 +26,10 @@ speechd_start() {
   dir=$(cd "$1" && pwd)
   : >"$dir/spoken.txt"
   # The system's own symbol tables, so that texts reach the output as a player's system turns
-  # them; one module for every language, which never splits a text into sentences ("\n" never
-  # comes in a spoken text; an empty list means the default one).
+  # them; one module for every language, which never splits a text into sentences. The module
+  # cuts after any of its delimiters followed by a space, and its configuration takes no escapes
+  # ("\n" would be a backslash and an n, cutting after every word ending in n): the one delimiter is
+  # the unit separator, which never comes in a spoken text (an empty list means the default one).
   cat >"$dir/conf/speechd.conf" <<EOF
 LogLevel 5
 LogDir "$dir/log"
@@ -46,7 +48,7 @@ EOF
   # The module puts the text inside single quotes, its own quotes escaped.
   cat >"$dir/conf/modules/record.conf" <<EOF
 GenericExecuteSynth "printf '%s\\\\t%s\\\\n' '\$LANGUAGE' '\$DATA' >> $dir/spoken.txt"
-GenericDelimiters "\\n"
+GenericDelimiters "$(printf '\037')"
 GenericLanguage "fr" "fr" "utf-8"
 GenericLanguage "en" "en" "utf-8"
 AddVoice "fr" "MALE1" "fr"

@@ -32,7 +32,10 @@ if ((test)); then
              # without recommends, libwine needs these listed
              libxcursor1 libxi6 libxcomposite1 libxinerama1 libxxf86vm1
              # the browser engines: Chromium, Firefox, and WebKit through its WebDriver
-             chromium firefox-esr webkit2gtk-driver)
+             chromium firefox-esr webkit2gtk-driver
+             # a screen reader playing the page: Orca, speech, D-Bus, the accessibility bus, and
+             # the French locale made for the test alone
+             orca speech-dispatcher at-spi2-core dbus-daemon dbus-bin locales)
   # A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

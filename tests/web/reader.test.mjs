@@ -11,13 +11,16 @@ import { chromium } from 'playwright-core';
 import { engineName } from '../../tools/web/browser.mjs';
 import { Game } from '../../tools/web/drive.mjs';
 import { launchFirefox } from '../../tools/web/firefox.mjs';
+import { launchWebKit } from '../../tools/web/webkit.mjs';
 import { ONE_TO_ONE, cardGone, cardPixels, isEasyBoard, isTitleScreen } from '../../tools/web/screens.mjs';
 import { serve } from '../../tools/web/serve.mjs';
 import { scale, step, within } from '../../tools/web/within.mjs';
 import { startReader } from './support/reader.mjs';
 
 const HINT = "Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes";
-const NAMED = 'Tavrin jeu des paires.';
+const webkit = engineName === 'webkit';
+// Orca's script for WebKitGTK says the role, not the page's description of it.
+const NAMED = webkit ? 'Tavrin embedded.' : 'Tavrin jeu des paires.';
 const KEYS = 'Les flèches choisissent, Entrée retourne une carte, Espace cache les cartes, Échap quitte.';
 // What Orca says of its own as keys are pressed (its key echo, on by default), not the page's.
 const ECHOES = new Set(['entrée', 'espace', 'tabulation', 'maj gauche']);
@@ -41,13 +44,12 @@ async function openBrowser(reader) {
     const page = await (await browser.newContext({ viewport: ONE_TO_ONE })).newPage();
     return { browser, page };
   }
-  const browser = await launchFirefox({}, reader.env);
+  const browser = engineName === 'firefox' ? await launchFirefox({}, reader.env) : await launchWebKit(reader.env);
   return { browser, page: await browser.newPage({ viewport: ONE_TO_ONE }) };
 }
 
-const readers = ['chromium', 'firefox'];
 test('by keys through Orca with its own settings: the game named, its keys handed over, every text in French, in order',
-  { timeout: 300000 * scale, skip: !readers.includes(engineName) && `Orca is tried in ${readers}` }, async () => {
+  { timeout: 300000 * scale }, async (t) => {
     const server = await serve();
     const reader = await startReader();
     let browser;
@@ -59,7 +61,9 @@ test('by keys through Orca with its own settings: the game named, its keys hande
       await game.locate();
       await game.waitFor('the title screen', isTitleScreen, 90000);
       // Orca reads a page as it loads, down to the game, the last thing on it: the keys come after.
-      let heard = await reader.waitForText('the page read on load', (t) => t === 'jeu des paires', 60000);
+      // In WebKitGTK it reads nothing unasked.
+      let heard = webkit ? reader.spoken().length - 1
+        : await reader.waitForText('the page read on load', (t) => t === 'jeu des paires', 60000);
       const focused = () => page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
 
       // Each key, then what it makes Orca say: the text is waited for in the file, never a time.
@@ -88,8 +92,26 @@ test('by keys through Orca with its own settings: the game named, its keys hande
         heard = await reader.waitForText('the game named', (t) => t === KEYS, 20000, from);
         const entering = reader.spoken().slice(from + 1, heard + 1).map((s) => s.text.trim());
         assert.deepEqual(entering, [NAMED, KEYS], 'entering the game');
-        await game.waitFor('the page\'s ring around the game', pageRing, 10000);
+        await game.waitFor('the page\'s ring around the game', pageRing, 10000).catch(async (error) => {
+          const shot = await game.shot();
+          const visible = await page.evaluate(() => document.getElementById('canvas').matches(':focus-visible'));
+          error.message += `: ${[[1, 370], [540, 1], [1078, 370]].map(([x, y]) => shot.at(x, y).join(','))} focus-visible ${visible}`;
+          throw error;
+        });
       });
+
+      if (webkit) {
+        // Orca's script for WebKitGTK has no reading mode to leave, and none of the live regions
+        // its web script reads: the keys reach the game, whose texts are not heard.
+        await step('the keys reach the game in WebKitGTK', async () => {
+          await reader.key('Down');
+          await game.waitFor('the ring on "Facile"', ringsEasyButton, 10000);
+          assert.equal(await page.evaluate(() => document.getElementById('speech').textContent), 'Facile, 21 paires');
+          assert.equal(await focused(), 'canvas');
+        });
+        t.diagnostic('Orca 43 reads no live region in WebKitGTK: the game\'s texts are not heard there');
+        return;
+      }
 
       await step('the title screen\'s buttons', async () => {
         await press('Down', 'the first arrow', 'Facile, 21 paires');

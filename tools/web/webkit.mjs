@@ -237,9 +237,10 @@ class Context {
   }
 }
 
-// `env`: more of the environment MiniBrowser starts in (a GTK setting of the player's, say).
+// `env`: more of the environment MiniBrowser starts in (a GTK setting of the player's, say, or a
+// screen reader's desktop, whose X server its DISPLAY names: then no private X server).
 export async function launchWebKit(env = {}) {
-  const display = await startDisplay();
+  const display = env.DISPLAY ? { name: env.DISPLAY, stop: async () => {} } : await startDisplay();
   return {
     display,
     env,

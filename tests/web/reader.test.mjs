@@ -78,8 +78,11 @@ test('by keys through Orca with its own settings: the game named, its keys hande
       };
 
       await step('Tab to the game', async () => {
+        // What Orca says from the last Tab on: its echo of the key may be cut by what follows.
+        let from = 0;
         for (let i = 0; i < 4 && await focused() !== 'canvas'; i++) {
           const before = await focused();
+          from = reader.spoken().length;
           await reader.key('Tab');
           await within(10000, 'the focus moving', (async () => {
             while (await focused() === before) await new Promise((r) => setTimeout(r, 30));
@@ -88,9 +91,10 @@ test('by keys through Orca with its own settings: the game named, its keys hande
         assert.equal(await focused(), 'canvas');
         // Said once the focus is there: what it is, then which keys play it. That the keys are
         // handed over shows at the first arrow.
-        const from = reader.spoken().findLastIndex((s) => s.text.trim() === 'tabulation');
+        // (What the Tab before it focused may still be being said.)
         heard = await reader.waitForText('the game named', (t) => t === KEYS, 20000, from);
-        const entering = reader.spoken().slice(from + 1, heard + 1).map((s) => s.text.trim());
+        const entering = reader.spoken().slice(from, heard + 1).map((s) => s.text.trim()).filter((t) => !ECHOES.has(t));
+        entering.splice(0, Math.max(0, entering.indexOf(NAMED)));
         assert.deepEqual(entering, [NAMED, KEYS], 'entering the game');
         await game.waitFor('the page\'s ring around the game', pageRing, 10000).catch(async (error) => {
           const shot = await game.shot();
@@ -144,7 +148,7 @@ test('by keys through Orca with its own settings: the game named, its keys hande
             [first - 1, second - 1].every((p) => cardPixels(s, p) === back || cardGone(s, p)));
         }
         // Every text of the board once, in order: nothing lost or said twice between them.
-        const board = said.slice(said.indexOf('Facile, 21 paires', 2) + 1);
+        const board = said.slice(said.lastIndexOf('Facile, 21 paires') + 1);
         assert.deepEqual(board, expected);
       });
 
@@ -163,15 +167,15 @@ test('by keys through Orca with its own settings: the game named, its keys hande
         await within(10000, 'Shift+Tab leaving the game', (async () => {
           while (await focused() === 'canvas') await new Promise((r) => setTimeout(r, 30));
         })());
-        const from = heard + 1;
+        const from = reader.spoken().length;
         await reader.key('Tab');
         heard = await reader.waitForText('the game named again', (t) => t.trim() === NAMED, 20000, from);
         heard = await reader.waitForText('its keys again', (t) => t === KEYS, 20000, heard + 1);
         assert.equal(await focused(), 'canvas');
         // Out of the page: Orca names what the browser focuses, none of the game's texts.
+        const out = reader.spoken().length;
         await reader.key('Tab');
-        const out = await reader.waitForText('Tab', (t) => t.trim() === 'tabulation', 20000, heard + 1);
-        heard = await reader.waitForText('what Tab leaves for', (t) => !ECHOES.has(t.trim()), 20000, out + 1);
+        heard = await reader.waitForText('what Tab leaves for', (t) => !ECHOES.has(t.trim()), 20000, out);
         assert.ok(!/^Tavrin|^ligne|^Facile/.test(reader.spoken()[heard].text), `heard "${reader.spoken()[heard].text}"`);
         assert.notEqual(await focused(), 'canvas');
       });

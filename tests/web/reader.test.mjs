@@ -179,11 +179,8 @@ test('by keys through Orca with its own settings: the game named, its keys hande
         assert.ok(!/^Tavrin|^ligne|^Facile/.test(reader.spoken()[heard].text), `heard "${reader.spoken()[heard].text}"`);
         assert.notEqual(await focused(), 'canvas');
       });
-      console.log(`Orca said, in ${engineName}:\n${reader.spoken().map((s) => `${s.language}\t${s.text}`).join('\n')}`);
-    } catch (error) {
-      console.log(`Orca said:\n${reader.spoken().map((s) => `${s.language}\t${s.text}`).join('\n')}`);
-      throw error;
     } finally {
+      console.log(`Orca said, in ${engineName}:\n${reader.spoken().map((s) => `${s.language}\t${s.text}`).join('\n')}`);
       await browser?.close().catch(() => {});
       await server.stop();
       await reader.stop();

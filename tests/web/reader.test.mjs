@@ -31,7 +31,7 @@ const ringsEasyButton = (shot) => black(shot, 418, 292) && black(shot, 540, 253)
 const pageRing = (shot) => [[1, 370], [540, 1], [1078, 370]].every(([x, y]) =>
   shot.at(x, y).slice(0, 3).every((c, k) => Math.abs(c - PAGE_RING[k]) <= 2));
 
-// Chromium and Firefox in a window of the reader's X server: the accessibility bus needs one.
+// The engine in a window of the reader's X server: the accessibility bus reaches it through one.
 async function openBrowser(reader) {
   if (engineName === 'chromium') {
     const browser = await chromium.launch({
@@ -60,10 +60,12 @@ test('by keys through Orca with its own settings: the game named, its keys hande
       await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
       await game.locate();
       await game.waitFor('the title screen', isTitleScreen, 90000);
-      // Orca reads a page as it loads, down to the game, the last thing on it: the keys come after.
-      // In WebKitGTK it reads nothing unasked.
-      let heard = webkit ? reader.spoken().length - 1
-        : await reader.waitForText('the page read on load', (t) => t === 'jeu des paires', 60000);
+      // Keys only once the browser has told Orca that the page has loaded, as many times as it
+      // does: Chromium three times, the last a couple of seconds after the others, and Orca reads
+      // the page again at one that comes as the game is being entered, before it hands the keys
+      // over. (A player, hearing the page out first, is slower.)
+      await reader.waitForLoads({ chromium: 3, firefox: 1, webkit: 0 }[engineName]);
+      let heard = reader.spoken().length - 1;
       const focused = () => page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
 
       // Each key, then what it makes Orca say: the text is waited for in the file, never a time.
@@ -79,13 +81,15 @@ test('by keys through Orca with its own settings: the game named, its keys hande
 
       await step('Tab to the game', async () => {
         // What Orca says from the last Tab on: its echo of the key may be cut by what follows.
+        // The browser may hold the focus in its own bar as the page opens: Tab leaves it too.
         let from = 0;
-        for (let i = 0; i < 4 && await focused() !== 'canvas'; i++) {
+        for (let i = 0; i < 8 && await focused() !== 'canvas'; i++) {
           const before = await focused();
           from = reader.spoken().length;
           await reader.key('Tab');
+          const said = () => reader.spoken().slice(from).some((line) => !ECHOES.has(line.text.trim()));
           await within(10000, 'the focus moving', (async () => {
-            while (await focused() === before) await new Promise((r) => setTimeout(r, 30));
+            while (await focused() === before && !said()) await new Promise((r) => setTimeout(r, 30));
           })());
         }
         assert.equal(await focused(), 'canvas');

@@ -40,7 +40,14 @@ export async function startReader() {
   const children = [];
   const display = await startDisplay();
   const stop = async () => {
-    for (const child of children.reverse()) child.kill();
+    // Orca first, by its namespace's first process: unshare ignores SIGTERM while it waits, and
+    // SIGKILL on it ends Orca too (--kill-child). Each waited for, so that nothing outlives the test.
+    for (const child of children.reverse()) {
+      if (child.exitCode !== null || child.signalCode !== null) continue;
+      const gone = new Promise((resolve) => child.once('exit', resolve));
+      child.kill(child.spawnargs[0] === 'unshare' ? 'SIGKILL' : 'SIGTERM');
+      await within(10000, `ending ${child.spawnargs[0]}`, gone).catch(() => child.kill('SIGKILL'));
+    }
     await run('bash', [speechd, 'stop', join(dir, 'speech')]).catch(() => {});
     await display.stop();
     if (!process.env.TAVRIN_READER_KEEP) rmSync(dir, { recursive: true, force: true });
@@ -81,7 +88,10 @@ export async function startReader() {
         '/org/a11y/bus', 'org.a11y.Bus.GetAddress'], { env }).catch(() => ({ stdout: '' }));
       return address.includes('unix:');
     }, 30000);
-    const orca = started('orca', ['--debug-file', join(dir, 'orca.debug'), '--replace'], { env });
+    // Orca refuses to start beside another Orca of the same user (a player's own, another
+    // test's), which its --replace would kill: in a process namespace of its own it sees none.
+    const orca = started('unshare', ['--user', '--map-root-user', '--pid', '--fork', '--mount-proc',
+      '--kill-child', 'orca', '--debug-file', join(dir, 'orca.debug')], { env });
     children.push(orca.child);
     const reader = new Reader(dir, env, display, stop, orca);
     // As a desktop does when the player turns the screen reader on: the browsers started then
@@ -138,7 +148,17 @@ class Reader {
     await run('xdotool', ['key', name], { env: this.env });
   }
 
-  // Orca's own log, for a failure's message.
+  // How many times the browser told Orca that its page had loaded (Orca's log).
+  loadsCompleted() {
+    return this.debugLog().match(/EVENT MANAGER: document:load-complete for \[document web/g)?.length ?? 0;
+  }
+
+  async waitForLoads(count, ms = 30000) {
+    await waitUntil(`${count} page loads told to Orca (told: ${this.loadsCompleted()})`,
+      () => this.loadsCompleted() >= count, ms);
+  }
+
+  // Orca's own log.
   debugLog() {
     try {
       return readFileSync(join(this.dir, 'orca.debug'), 'utf8');

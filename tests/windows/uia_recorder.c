@@ -11,6 +11,8 @@
  *     silent; refs: the references the game holds on the element
  *   release TAB window        the window's element given up (UiaReturnRawElementProvider, NULL)
  *   disconnect TAB refs       UiaDisconnectProvider, with the references left at that moment
+ *   final TAB refs            the references left once the recorder lets go of the element, as
+ *                             the process ends: 0 when the game released its own
  */
 #define COBJMACROS
 #include <windows.h>
@@ -115,12 +117,28 @@ __declspec(dllexport) LRESULT WINAPI UiaReturnRawElementProvider(HWND window, WP
     return 0;
 }
 
+/* Kept from its disconnection to the end of the process, when the recorder lets go of it last. */
+static IRawElementProviderSimple* givenUp;
+
 __declspec(dllexport) HRESULT WINAPI UiaDisconnectProvider(IRawElementProviderSimple* element) {
     if (element == NULL) {
         return E_INVALIDARG;
     }
     record("disconnect\t%lu\n", referencesHeld(element));
+    if (givenUp == NULL) {
+        IRawElementProviderSimple_AddRef(element);
+        givenUp = element;
+    }
     return S_OK;
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    (void)instance; (void)reserved;
+    if (reason == DLL_PROCESS_DETACH && givenUp != NULL) {
+        record("final\t%lu\n", IRawElementProviderSimple_Release(givenUp));
+        givenUp = NULL;
+    }
+    return TRUE;
 }
 
 __declspec(dllexport) HRESULT WINAPI UiaRaiseNotificationEvent(IRawElementProviderSimple* element,

@@ -8,11 +8,12 @@
 #   reader gets, in order, from a child of the game's window that hands its element out, and
 #   that element given up at the end. The display is scaled to 150% (144 DPI), as on many
 #   laptops: the manifest keeps the window's size in pixels.
-# - with Wine's own, which lacks the notification call: animations turned off in the system's
-#   settings hold the title screen's vignettes still, on again they turn, off again they stop;
-#   then a draw by the mouse, Escape, and the log in the profile's AppData, with not a word
-#   about speech in it. (tests/windows/zip_test.sh reads the zip and the program's file.)
-# Usage: wine_window_test.sh ZIP SOURCE_DIR
+# - with Wine's own, which lacks the notification call, and the system's animations turned off
+#   in its settings (they are on in the first run, and the vignettes turn there): the title
+#   screen's vignettes stand still, then a draw by the mouse, Escape, and the log in the
+#   profile's AppData, with not a word about speech in it. (A running Wine program keeps the
+#   settings it read: a switch made while the game runs does not reach it under Wine.) (tests/windows/zip_test.sh reads the zip and the program's file.)
+# Usage: wine_window_test.sh ZIP SOURCE_DIR   (TAVRIN_WINE_NOTIFICATIONS=FILE keeps the recording)
 set -euo pipefail
 zip=$1
 source_dir=$2
@@ -177,8 +178,14 @@ title=$(window_title "$win")
 client_area_has_its_size "$win" ||
   fail "window is ${WIDTH}x$HEIGHT at 144 DPI, not ${TAVRIN_WINDOW_WIDTH}x$TAVRIN_WINDOW_HEIGHT"
 make_references "$EASY_PAIRS"
+VIGNETTE_REFS=()
+for n in "${VIGNETTE_PICTURES[@]}"; do
+  VIGNETTE_REFS+=("$(signature_of "$source_dir/textures/$n.png" -background "rgb($GREEN)" -flatten)")
+done
 
 wait_for_screen title_screen_shown || fail "no title screen: three buttons and four vignettes"
+# The system's animations on, as Wine starts: the vignettes turn.
+wait_for_screen vignettes_moving || fail "the vignettes stand still while the system's animations are on"
 # A whole game by the keyboard alone, through Windows' keyboard input: the arrows, Return and the
 # space bar, and Return on "Rejouer".
 PLAY_BY=keys
@@ -195,6 +202,8 @@ grep -qi 'Loaded L".*\\d3d9.dll"' "$work/wine.log" || fail "Direct3D 9 was never
 grep -qi 'Loaded L".*Tavrin.*UIAutomationCore.dll" at .*: native' "$work/wine.log" ||
   fail "the recording UIAutomationCore.dll was not loaded: $(grep -i uiautomation "$work/wine.log")"
 
+# Kept where TAVRIN_WINE_NOTIFICATIONS says, for a person to read.
+[[ -z ${TAVRIN_WINE_NOTIFICATIONS:-} ]] || cp "$record" "$TAVRIN_WINE_NOTIFICATIONS"
 # The texts, in order, in French, each from the game's window as a screen reader finds it.
 transcript=$(recorded_transcript "$record")
 diff <(expected_transcript) <(echo "$transcript") >"$work/transcript.diff" ||
@@ -210,8 +219,10 @@ awk -F'\t' -v title="$TAVRIN_WINDOW_TITLE" '$1 == "notify" &&
 awk -F'\t' '$1 == "notify" && $2 ~ /^ligne/ &&
     $2 !~ /^ligne [1-6], colonne ([1-9]|1[0-4]), (carte cachée|place vide)$/' "$record" >"$work/wrong.txt"
 [[ ! -s "$work/wrong.txt" ]] || fail "a place said on the ring's way is no place of the board: $(head -n 3 "$work/wrong.txt")"
-# At the end, the element given up by its window, then disconnected with the game's one reference.
-[[ $(grep -v '^notify' "$record") == $'release\twindow\ndisconnect\t1' && $(tail -n 1 "$record") == $'disconnect\t1' ]] ||
+# At the end, the element given up by its window, disconnected with the game's one reference,
+# and that one released.
+[[ $(grep -v '^notify' "$record") == $'release\twindow\ndisconnect\t1\nfinal\t0' &&
+   $(tail -n 1 "$record") == $'final\t0' ]] ||
   fail "the element is not given up once at the end: $(grep -v '^notify' "$record")"
 
 # Wine's own UIAutomationCore.dll from here on: the program goes without the notification call.
@@ -224,17 +235,8 @@ app_pid=$!
 win=$(wait_for_window "${TAVRIN_WINDOW_TITLE%%[^ -~]*}" 60) ||
   fail "no window with Wine's UIAutomationCore.dll; Wine said: $(tail -n 20 "$work/wine.log")"
 window_origin "$win"
-VIGNETTE_REFS=()
-for n in "${VIGNETTE_PICTURES[@]}"; do
-  VIGNETTE_REFS+=("$(signature_of "$source_dir/textures/$n.png" -background "rgb($GREEN)" -flatten)")
-done
 wait_for_screen title_screen_shown || fail "no title screen with Wine's UIAutomationCore.dll"
 vignettes_stand_still || fail "the vignettes turn while the system's animations are off"
-timeout 60 wine "$work/settings.exe" animations on || fail "could not turn the system's animations on"
-wait_for_screen vignettes_moving || fail "the vignettes stand still once the system's animations are on again"
-timeout 60 wine "$work/settings.exe" animations off || fail "could not turn the system's animations off"
-{ wait_for_screen vignettes_at_rest && vignettes_stand_still; } ||
-  fail "the vignettes go on turning once the system's animations are off again"
 
 # The mouse: "Facile" clicked, one draw turned by clicks (each speaking) and back by the right
 # button.

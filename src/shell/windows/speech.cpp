@@ -12,6 +12,7 @@
 #include <uiautomationcore.h>
 
 #include <array>
+#include <cstdio>
 #include <type_traits>
 
 #include "facts.h"
@@ -228,11 +229,15 @@ bool openAnnouncer(Speech* speech) {
     return true;
 }
 
-bool speechReady(Speech* speech) {
+void loadAutomationOnce(Speech* speech) {
     if (!speech->automationTried) {
         speech->automationTried = true;
         loadAutomation(&speech->automation);
     }
+}
+
+bool speechReady(Speech* speech) {
+    loadAutomationOnce(speech);
     if (speech->automation.module == nullptr) {
         return false;
     }
@@ -240,6 +245,26 @@ bool speechReady(Speech* speech) {
 }
 
 }  // namespace
+
+// The library is loaded before the first text, so that the first key the player presses does not
+// wait on it. A system without the call is no fault to report: nothing goes to the log.
+void openSpeech(std::FILE*) {
+    loadAutomationOnce(speechState());
+}
+
+void closeSpeech() {
+    Speech* speech = speechState();
+    if (speech->window != nullptr) {
+        DestroyWindow(speech->window);  // gives the element up and releases it
+    }
+    if (speech->windowClass != 0) {
+        UnregisterClassW(kWindowClass, GetModuleHandleW(nullptr));
+    }
+    if (speech->automation.module != nullptr) {
+        FreeLibrary(speech->automation.module);
+    }
+    *speech = Speech{};
+}
 
 void speak(const char* text) {
     Speech* speech = speechState();

@@ -35,7 +35,7 @@ using ReturnRawElementProvider = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM, IRawElem
 using DisconnectProvider = HRESULT(WINAPI*)(IRawElementProviderSimple*);
 
 // UIAutomationCore.dll, looked up at run time: mingw-w64 does not declare the notification call,
-// and a program linked to it would not start where it is missing.
+// and a program importing it would not start at all where it is missing.
 struct Automation {
     HMODULE module = nullptr;
     RaiseNotification raiseNotification = nullptr;

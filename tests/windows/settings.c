@@ -1,6 +1,6 @@
 /* The Wine tests' way to change the user's settings as the Settings app does: through
  * SystemParametersInfo, saved in the profile and announced to every window (WM_SETTINGCHANGE).
- *   settings.exe animations on|off     Windows' "Show animations in Windows"
+ *   settings.exe animations on|off     Windows' "Animation effects"
  *   settings.exe screenreader on|off   the flag screen readers raise while they run
  *   settings.exe show                  prints both, "animations=N screenreader=N"
  */

@@ -17,8 +17,8 @@ struct MotionSetting {
 
 }  // namespace
 
-// Windows' "Show animations in Windows" (Settings, Accessibility, Visual effects): off, the
-// vignettes stand still.
+// Windows' "Animation effects" (Windows 10: "Show animations in Windows"): off, the vignettes
+// stand still.
 bool motionReduced() {
     static MotionSetting setting;
     const Uint64 now = SDL_GetTicks64();

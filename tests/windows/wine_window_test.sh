@@ -229,8 +229,8 @@ awk -F'\t' '$1 == "notify" && $2 ~ /^ligne/ &&
 rm "$game/UIAutomationCore.dll"
 # Animations off in the system's settings before the game starts.
 timeout 60 wine "$work/settings.exe" animations off || fail "could not turn the system's animations off"
-(cd "$game" && exec env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER timeout 600 wine Tavrin.exe \
-   >"$work/wine.log" 2>&1) &
+(cd "$game" && exec env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER WINEDEBUG=-all,err+module,+loaddll \
+   timeout 600 wine Tavrin.exe >"$work/wine.log" 2>&1) &
 app_pid=$!
 win=$(wait_for_window "${TAVRIN_WINDOW_TITLE%%[^ -~]*}" 60) ||
   fail "no window with Wine's UIAutomationCore.dll; Wine said: $(tail -n 20 "$work/wine.log")"
@@ -252,7 +252,10 @@ escape_until_exit "$app_pid" 10 || fail "still running 10 s after Escape"
 status=0
 wait "$app_pid" || status=$?
 app_pid=
-((status == 0)) || fail "exit status $status with Wine's UIAutomationCore.dll; Wine said: $(tail -n 20 "$work/wine.log")"
+((status == 0)) || fail "exit status $status with Wine's UIAutomationCore.dll; Wine said: $(grep -v ':trace:loaddll:' "$work/wine.log" | tail -n 20)"
+# The game did ask Wine's own for the call, and went on without it.
+grep -qi 'Loaded L".*\\uiautomationcore.dll" at .*: builtin' "$work/wine.log" ||
+  fail "Wine's own UIAutomationCore.dll was never loaded: $(grep -i uiautomation "$work/wine.log")"
 
 log="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/$TAVRIN_ORGANISATION/$TAVRIN_NAME/gameLogs.txt"
 [[ -f "$log" ]] || fail "no log at $log"

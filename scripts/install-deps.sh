@@ -28,7 +28,7 @@ if ((test)); then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
              x11-utils desktop-file-utils appstream tesseract-ocr tesseract-ocr-eng shellcheck
              build-essential debhelper dpkg-dev lintian groff man-db zip   # package, scripts/release
-             unzip wine wine64
+             unzip wine wine64 unicode-cldr-core   # the Wine test reads the CLDR's card names
              # without recommends, libwine needs these listed
              libxcursor1 libxi6 libxcomposite1 libxinerama1 libxxf86vm1
              # the browser engines: Chromium, Firefox, and WebKit through its WebDriver

@@ -135,9 +135,9 @@ unzip -q "$zip" -d "$work/Jeux de $user"
 
 export WINEPREFIX="$work/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" USER="$user"
 # The test's own Windows programs: the recording DLL, and the system settings' switches.
-x86_64-w64-mingw32-gcc -O2 -Wall -Wextra -Werror -shared -o "$work/UIAutomationCore.dll" \
+x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -shared -o "$work/UIAutomationCore.dll" \
   "$source_dir/tests/windows/uia_recorder.c" -luuid || fail "could not build the recording UIAutomationCore.dll"
-x86_64-w64-mingw32-gcc -O2 -Wall -Wextra -Werror -o "$work/settings.exe" "$source_dir/tests/windows/settings.c" ||
+x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -o "$work/settings.exe" "$source_dir/tests/windows/settings.c" ||
   fail "could not build settings.exe"
 # Wine names the profile's folders in the locale's character set: UTF-8, as on a desktop, so
 # that the log's path below is the one Wine writes.

@@ -98,8 +98,8 @@ awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$contents" | gr
 # Runtime libraries only: what the program links (speech-dispatcher's client among them), plus
 # the GL library SDL opens at run time; the speech server itself is only recommended.
 mapfile -t depends < <(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/([^)]*)//; s/ //g' | grep .)
-allowed=" libc6 libgcc-s1 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libgl1
-  libspeechd2 libdbus-1-3 libx11-6 "
+allowed=" libc6 libgcc-s1 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libgl1 "
+allowed+="libspeechd2 libdbus-1-3 libx11-6 "
 for d in "${depends[@]}"; do
   [[ $allowed == *" $d "* ]] || fail "unexpected dependency $d in: $(dpkg-deb -f "$deb" Depends)"
 done

@@ -9,12 +9,15 @@
 #     names as the Unicode CLDR gives them, in the order played;
 #   - the server killed mid-game and started again: the game plays on, speaks again, and logs
 #     one line at most;
-#   - a socket that refuses: the game plays on, silent, with one line in its log.
-# Usage: speech_window_test.sh TAVRIN_BINARY SOURCE_DIR [TRANSCRIPT_FILE]
+#   - a socket that refuses: the game plays on, silent, with one line in its log;
+#   - texts with line breaks and lone dots, through the game's speak() (tests/linux/
+#     speak_probe.cpp): each reaches the server whole, none ends its message early.
+# Usage: speech_window_test.sh TAVRIN_BINARY SOURCE_DIR SPEAK_PROBE [TRANSCRIPT_FILE]
 set -euo pipefail
 binary=$1
 source_dir=$2
-transcript_out=${3:-}
+probe=$3
+transcript_out=${4:-}
 . "$source_dir/tests/linux/lib.sh"
 . "$source_dir/tests/support/speechd.sh"
 PLAY_BY=keys
@@ -167,6 +170,14 @@ wait_for_text "$(expected_draw_texts | tail -n 1)" || fail "the draw after the r
 ((DRAWS == 4)) || fail "$DRAWS draws counted"
 escape_ends_game 5
 (($(speech_log_lines) <= 1)) || fail "the server's absence logged more than once: $(game_log)"
+
+# What the library would not escape: a dot alone after a bare line feed ends a message, and what
+# follows is read as the server's commands.
+before=$(speechd_queued "$speech" | wc -l)
+"$probe" $'un\n.\nQUIT\ndeux' $'.\r\n.\r\nSET SELF PRIORITY important' 'trois'
+want=$'message\tun . QUIT deux\nmessage\t.  .  SET SELF PRIORITY important\nmessage\ttrois'
+[[ $(speechd_queued "$speech" | tail -n +$((before + 1))) == "$want" ]] ||
+  fail "texts with line breaks reached the server as: $(speechd_queued "$speech" | tail -n +$((before + 1)))"
 
 # A socket nobody answers on: the game plays as ever, and says why it is silent once.
 python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/refusing"

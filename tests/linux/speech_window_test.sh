@@ -10,6 +10,7 @@
 #   - the server killed mid-game and started again: the game plays on, speaks again, and logs
 #     one line at most;
 #   - a socket that refuses: the game plays on, silent, with one line in its log;
+#   - the switch off, but Orca itself running on the session: the game is heard;
 #   - texts with line breaks and lone dots, through the game's speak() (tests/linux/
 #     speak_probe.cpp): each reaches the server whole, none ends its message early.
 # Usage: speech_window_test.sh TAVRIN_BINARY SOURCE_DIR SPEAK_PROBE [TRANSCRIPT_FILE]
@@ -25,7 +26,9 @@ cldr=${TAVRIN_CLDR_DIR:-/usr/share/unicode/cldr/common}
 
 speech=$work/speechd
 bus_pid=
+orca_pid=
 cleanup() {
+  [[ -z "$orca_pid" ]] || kill "$orca_pid" 2>/dev/null || true
   speechd_stop "$speech"
   [[ -z "$bus_pid" ]] || kill "$bus_pid" 2>/dev/null || true
   finish_window_test "$work" "$data_home"
@@ -142,6 +145,7 @@ done
 languages=$(speechd_spoken "$speech" | grep $'\t' | cut -f1 | sort -u)
 [[ $languages == fr ]] || fail "texts spoken in: $languages"
 [[ -z "$transcript_out" ]] || speechd_spoken "$speech" >"$transcript_out"
+heard=$queued
 [[ $(speech_log_lines) == 0 ]] || fail "speech logged with the server there: $(game_log)"
 
 # The server killed mid-game and started again, in the next game of the same run.
@@ -192,5 +196,31 @@ draw_and_turn_back 2 3
 escape_ends_game 5
 [[ $(speech_log_lines) == 1 ]] || fail "a refused connection logged $(speech_log_lines) lines: $(game_log)"
 game_log | grep '^Speech'
-echo "heard: a whole easy game in $(speechd_spoken "$speech" | wc -l) French texts at MESSAGE;" \
-  "silent without a screen reader; heard again after the server came back; silent when refused"
+
+# The switch off, and Orca started by hand on this session (it sets no switch): heard all the same.
+export SPEECHD_ADDRESS=unix_socket:$speech/socket
+screen_reader false
+mkdir -p "$work/home"
+# Orca refuses to start beside another Orca of the same user, whatever its session (a browser
+# test's, say): in a process namespace of its own it sees none. The game, outside, sees it.
+HOME=$work/home unshare --user --map-current-user --pid --fork --kill-child --mount-proc orca \
+  >"$work/orca.out" 2>&1 &
+orca_pid=$!
+# Up once it has said something ("Screen reader on.", in its own markup).
+deadline=$((SECONDS + $(speechd_wait_seconds)))
+until (($(speechd_queued "$speech" | wc -l) > before)); do
+  ((SECONDS < deadline)) || fail "Orca does not speak: $(cat "$work/orca.out")"
+  sleep 0.1
+done
+start_game "$work" "$binary"
+wait_for_screen title_screen_shown || fail "no title screen"
+before=$(speechd_queued "$speech" | wc -l)
+xdotool key Down
+deadline=$((SECONDS + $(speechd_wait_seconds)))
+until speechd_queued "$speech" | tail -n +$((before + 1)) | grep -qxF $'message\tFacile, 21 paires'; do
+  ((SECONDS < deadline)) || fail "the game is not heard while Orca runs"
+  sleep 0.1
+done
+escape_ends_game 5
+echo "heard: a whole easy game in $heard French texts at MESSAGE; silent without a screen reader;" \
+  "heard again after the server came back; silent when refused; heard beside Orca started by hand"

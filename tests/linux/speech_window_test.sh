@@ -193,6 +193,12 @@ choose_by_keys 0
 DRAWS=0 FOUND=0
 draw_and_turn_back 0 1
 draw_and_turn_back 2 3
+# Long enough for the game to ask the server again, more than once (every two seconds).
+end=$((SECONDS + 6))
+while ((SECONDS < end)); do
+  key_until Left true
+  key_until Right true
+done
 escape_ends_game 5
 [[ $(speech_log_lines) == 1 ]] || fail "a refused connection logged $(speech_log_lines) lines: $(game_log)"
 game_log | grep '^Speech'

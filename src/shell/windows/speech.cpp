@@ -289,7 +289,3 @@ void speak(const char* text) {
     SysFreeString(display);
     SysFreeString(activityId);
 }
-
-const char* faceName(std::int32_t) {
-    return "";
-}

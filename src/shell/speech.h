@@ -1,5 +1,6 @@
 // What a screen reader hears. The browser's page reads each text out through a live region; on
-// Linux speech-dispatcher says it while a screen reader runs; elsewhere the game says nothing.
+// Linux speech-dispatcher says it while a screen reader runs; on Windows it is a UI Automation
+// notification, which the running screen reader reads.
 #pragma once
 
 #include <array>

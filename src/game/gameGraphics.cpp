@@ -32,6 +32,21 @@ std::array<Message, 4> messagesOf(MessageTexts texts) {
              {texts.hideCards, kHideCardsText, kWhite}}};
 }
 
+// The lines a verdict shows under the board, as dispGameStatus draws them: its message, and but
+// at the end the instruction to turn the cards back.
+bool isShownBy(MessageKind kind, const ComboTexture* slot, MessageTexts texts) {
+    switch (kind) {
+        case MessageKind::MESSAGE_WHAT_A_PITY:
+            return slot == texts.whatAPity || slot == texts.hideCards;
+        case MessageKind::MESSAGE_WELL_DONE:
+            return slot == texts.wellDone || slot == texts.hideCards;
+        case MessageKind::MESSAGE_GAME_FINISHED:
+            return slot == texts.allFound;
+        default:
+            return false;
+    }
+}
+
 void loadFaceQuietly(SDL_Renderer* renderer, SDL_Texture** slot, std::int32_t face) {
     std::array<char, kTextBufferSize> path{};
     std::snprintf(path.data(), path.size(), kCardFacePathFormat, face);
@@ -77,8 +92,7 @@ void loadGraphicsMain(std::FILE* logFile, SDL_Renderer* renderer, GameData* game
     }
     loadTextsTextures(logFile, renderer, messageTextsOf(gameData));
     if (gameData->drawsCountText.texture == nullptr) {
-        computeTriesNumber(renderer, &gameData->drawsCountText, gameData->cards.drawsCount,
-                           gameData->font);
+        computeTriesNumber(renderer, &gameData->drawsCountText, 0, gameData->font);
     }
     if (gameData->replayButton == nullptr) {
         gameData->replayButton = loadSDLTexture(logFile, renderer, kReplayButtonPath);
@@ -103,8 +117,9 @@ void loadShownGraphics(SDL_Renderer* renderer, GameData* gameData) {
         }
     }
     gameData->cardBack = loadSDLTextureQuietly(renderer, kCardBackPath);
-    if (cards.messageKind != MessageKind::MESSAGE_NONE) {
-        for (const Message& message : messagesOf(messageTextsOf(gameData))) {
+    const MessageTexts texts = messageTextsOf(gameData);
+    for (const Message& message : messagesOf(texts)) {
+        if (isShownBy(cards.messageKind, message.slot, texts)) {
             makeTextQuietly(renderer, message, gameData->font);
         }
     }

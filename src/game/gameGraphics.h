@@ -24,8 +24,7 @@ void initializeSDL_Textures(GameData* gameData);
 void loadGraphicsMain(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
                       std::uint32_t pairsCount);
 // What a kept board's first frame draws, and no more: the font (for the counter), the back, the
-// faces up, the messages if a verdict shows, the counter at the board's count, for the board
-// already dealt. Nothing is logged: loadGraphicsMain then tries again, in its turn, what failed.
+// faces up, the verdict's lines, the counter at the board's count, for the board already dealt. Nothing is logged: loadGraphicsMain then tries again, in its turn, what failed.
 void loadShownGraphics(SDL_Renderer* renderer, GameData* gameData);
 void loadCardsFacesTextures(std::FILE* logFile, SDL_Renderer* renderer, SDL_Texture*** cardFaces,
                             std::uint32_t count);

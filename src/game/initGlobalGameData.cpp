@@ -13,10 +13,9 @@ void setUpGame(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
     // Every slot reads as empty before loading, so a failed load is seen as such.
     initializeSDL_Textures(gameData);
     const auto pairs = static_cast<std::uint32_t>(pairsCount);
-    // Dealt first: the counter is drawn at the board's count.
     if (kept == nullptr) {
-        distributeIndexInCardArray(&gameData->cards, pairs);
         loadGraphicsMain(logFile, renderer, gameData, pairs);
+        distributeIndexInCardArray(&gameData->cards, pairs);
     } else {
         dealKeptCards(&gameData->cards, kept);
         // A page started again shows its board sooner with only what the board shows; the rest

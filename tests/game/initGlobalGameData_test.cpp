@@ -122,22 +122,29 @@ GameSnapshot keptMiss() {
 }
 
 TEST_F(GameSetUpTest, AKeptBoardsFirstFrameIsWholeWithOnlyWhatItDraws) {
+    using Line = ComboTexture GameData::*;
+    const Line pity = &GameData::whatAPityText;
+    const Line instruction = &GameData::hideCardsText;
     struct Case {
         const char* what;
         GameSnapshot kept;
         std::vector<std::int32_t> facesUp;
+        std::vector<Line> linesShown;
     };
     const Case cases[] = {
         {"one card up",
          keptBoard(PickState::WAITING_SECOND_CARD, 2, 42, MessageKind::MESSAGE_NONE),
-         {19}},
-        {"a miss up", keptMiss(), {19, 18}},
+         {19},
+         {}},
+        {"a miss up", keptMiss(), {19, 18}, {pity, instruction}},
         {"a pair up",
          keptBoard(PickState::TWO_CARDS_REVEALED, 2, 3, MessageKind::MESSAGE_WELL_DONE),
-         {19}},
+         {19},
+         {&GameData::wellDoneText, instruction}},
         {"every card down, the verdict still shown",
          keptBoard(PickState::WAITING_FIRST_CARD, 42, 42, MessageKind::MESSAGE_WHAT_A_PITY),
-         {}},
+         {},
+         {pity, instruction}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -150,8 +157,11 @@ TEST_F(GameSetUpTest, AKeptBoardsFirstFrameIsWholeWithOnlyWhatItDraws) {
         EXPECT_NE(game_.cardBack, nullptr);
         EXPECT_NE(game_.drawsCountText.texture, nullptr);
         EXPECT_EQ(game_.replayButton, nullptr) << "not on the board";
-        EXPECT_EQ(areDisplayTextsAllLoaded(&game_),
-                  each.kept.messageKind != MessageKind::MESSAGE_NONE);
+        for (const Line line :
+             {pity, &GameData::wellDoneText, &GameData::allFoundText, instruction}) {
+            const bool shown = std::count(each.linesShown.begin(), each.linesShown.end(), line) > 0;
+            EXPECT_EQ((game_.*line).texture != nullptr, shown);
+        }
         const std::vector<Uint32> first = frame();
         finishKeptGameSetUp(log_, renderer_, &game_);
         EXPECT_TRUE(game_.everythingLoaded);

@@ -32,8 +32,8 @@ std::array<Message, 4> messagesOf(MessageTexts texts) {
              {texts.hideCards, kHideCardsText, kWhite}}};
 }
 
-// The lines a verdict shows under the board, as dispGameStatus draws them: its message, and but
-// at the end the instruction to turn the cards back.
+// The lines a verdict shows under the board, as dispGameStatus draws them: its message, and the
+// instruction to turn the cards back unless the game is over.
 bool isShownBy(MessageKind kind, const ComboTexture* slot, MessageTexts texts) {
     switch (kind) {
         case MessageKind::MESSAGE_WHAT_A_PITY:

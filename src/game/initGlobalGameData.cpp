@@ -18,8 +18,8 @@ void setUpGame(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
         distributeIndexInCardArray(&gameData->cards, pairs);
     } else {
         dealKeptCards(&gameData->cards, kept);
-        // A page started again shows its board sooner with only what the board shows; the rest
-        // follows once it has (finishKeptGameSetUp).
+        // A page started again shows its board as soon as what the board draws is loaded; the
+        // rest follows once it shows (finishKeptGameSetUp).
         loadShownGraphics(renderer, gameData);
     }
     // Started after all loading, so the first frame comes 16 ms after set-up whatever it cost.

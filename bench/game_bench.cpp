@@ -205,7 +205,8 @@ void BM_SnapshotRead(benchmark::State& state) {
     }
 }
 
-// A kept game's set-up: the new deal's, with the board read and checked instead.
+// A kept game's set-up: the new deal's, with the board read and checked instead, what its first
+// frame draws loaded first and the rest after.
 void BM_KeptGameSetUp(benchmark::State& state) {
     Canvas canvas;
     const std::string kept = keptMidGame(canvas);
@@ -215,6 +216,7 @@ void BM_KeptGameSetUp(benchmark::State& state) {
         readGameSnapshot(kept.c_str(), &snapshot, &why);
         GameData game{};
         initializeKeptGame(canvas.log, canvas.renderer, &game, &snapshot);
+        finishKeptGameSetUp(canvas.log, canvas.renderer, &game);
         freeEverything(&game);
     }
 }

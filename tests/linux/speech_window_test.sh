@@ -158,7 +158,8 @@ choose_by_keys 0
 : >"$work/draws.txt"
 DRAWS=0 FOUND=0
 draw_and_turn_back 0 1
-wait_for_text "$(expected_draw_texts | tail -n 1)" || fail "the second game is not heard"
+wait_for_text "$(expected_draw_texts | tail -n 1)" ||
+  fail "the second game is not heard: wanted \"$(expected_draw_texts | tail -n 1)\", the last queued: $(speechd_queued "$speech" | tail -n 3); the log: $(game_log)"
 speechd_stop "$speech"
 draw_and_turn_back 2 3
 draw_and_turn_back 4 5

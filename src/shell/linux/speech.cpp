@@ -13,6 +13,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -84,10 +85,12 @@ void disconnectFromBus(Speech* speech) {
     }
 }
 
+enum class Answer : std::uint32_t { No, Yes, Late };
+
 // What the accessibility bus says of the desktop's screen reader setting (GNOME's, MATE's and
 // Cinnamon's switch, which also starts Orca). Orca started by hand sets only IsEnabled, which
 // stays on after it ends and which any assistive program sets: never a sign of a screen reader.
-bool screenReaderEnabled(Speech* speech) {
+Answer screenReaderEnabled(Speech* speech) {
     if (speech->bus != nullptr && !dbus_connection_get_is_connected(speech->bus)) {
         disconnectFromBus(speech);
     }
@@ -95,12 +98,12 @@ bool screenReaderEnabled(Speech* speech) {
         connectToBus(speech);
     }
     if (speech->bus == nullptr) {
-        return false;
+        return Answer::No;
     }
     DBusMessage* call = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
                                                      "org.freedesktop.DBus.Properties", "Get");
     if (call == nullptr) {
-        return false;
+        return Answer::No;
     }
     const char* interface = "org.a11y.Status";
     const char* property = "ScreenReaderEnabled";
@@ -108,11 +111,17 @@ bool screenReaderEnabled(Speech* speech) {
                              DBUS_TYPE_INVALID);
     // Asking must not start the accessibility bus for a player who never uses one.
     dbus_message_set_auto_start(call, FALSE);
+    DBusError error;
+    dbus_error_init(&error);
     DBusMessage* reply =
-        dbus_connection_send_with_reply_and_block(speech->bus, call, kBusTimeoutMs, nullptr);
+        dbus_connection_send_with_reply_and_block(speech->bus, call, kBusTimeoutMs, &error);
     dbus_message_unref(call);
+    // A bus slow to answer on a busy machine says nothing of the screen reader.
+    const bool late = dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY) ||
+                      dbus_error_has_name(&error, DBUS_ERROR_TIMEOUT);
+    dbus_error_free(&error);
     if (reply == nullptr) {
-        return false;
+        return late ? Answer::Late : Answer::No;
     }
     dbus_bool_t enabled = FALSE;
     DBusMessageIter top;
@@ -125,7 +134,7 @@ bool screenReaderEnabled(Speech* speech) {
         }
     }
     dbus_message_unref(reply);
-    return enabled != FALSE;
+    return enabled != FALSE ? Answer::Yes : Answer::No;
 }
 
 // The value of NAME in a process's environment (NAME=value\0 records), nullptr if absent.
@@ -196,7 +205,11 @@ bool orcaRuns(const Speech* speech) {
 bool screenReaderRuns(Speech* speech) {
     const Uint64 now = SDL_GetTicks64();
     if (!speech->readerChecked || now - speech->readerCheckedAt >= kReaderCheckPeriodMs) {
-        speech->readerRuns = screenReaderEnabled(speech) || orcaRuns(speech);
+        const Answer enabled = screenReaderEnabled(speech);
+        // A late answer keeps the last one: a text dropped while the bus is slow is lost.
+        if (enabled != Answer::Late || !speech->readerChecked) {
+            speech->readerRuns = enabled == Answer::Yes || orcaRuns(speech);
+        }
         speech->readerChecked = true;
         speech->readerCheckedAt = now;
     }

@@ -33,3 +33,5 @@ endforeach()
 # The libraries' licences, as scripts/build-libs installs them beside the libraries.
 get_filename_component(tavrin_libs_prefix "${SDL2_DIR}/../../.." ABSOLUTE)
 install(DIRECTORY ${tavrin_libs_prefix}/share/licenses/ DESTINATION licences)
+# UI Automation's texts are BSTRs (src/shell/windows/speech.cpp).
+target_link_libraries(tavrin_core PRIVATE oleaut32)

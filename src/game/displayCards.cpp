@@ -5,9 +5,9 @@
 #include "shell/focusRing.h"
 #include "shell/timer.h"
 
-void displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData) {
+bool displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData) {
     if (!hasTimeElapsed(&gameData->renderDelay, kFramePeriodMs)) {
-        return;
+        return false;
     }
     // The game's green was set when the game started; no colour is set per frame.
     SDL_RenderClear(renderer);
@@ -16,6 +16,7 @@ void displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData) {
     displayText(renderer, gameData);
     SDL_RenderPresent(renderer);
     joinTimePoints(&gameData->renderDelay);
+    return true;
 }
 
 void displayCards(SDL_Renderer* renderer, GameData* gameData) {

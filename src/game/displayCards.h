@@ -9,7 +9,8 @@
 
 constexpr std::uint32_t kFramePeriodMs = 16;
 
-void displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData);
+// Draws and presents the board once a frame period has passed since the last; true if it did.
+bool displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData);
 void displayCards(SDL_Renderer* renderer, GameData* gameData);
 void displayOrQuitLoop(SDL_Renderer* renderer, GameData* gameData, std::uint32_t* index,
                        int column);

@@ -76,6 +76,21 @@ void keepGameInProgress(const GameData* gameData) {
     }
 }
 
+// A kept board's first frame, drawn with what it shows alone, then the rest of its graphics,
+// loaded once the browser has had a frame's time to show it and before any input is taken: every
+// face is there before a card can turn.
+void showKeptBoard(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData) {
+    GiveWay giveWay;
+    giveWayInitialisation(&giveWay);
+    while (!displayEverythingInScreen(renderer, gameData)) {
+        giveWayUntil(&giveWay, nextDueTicks(&gameData->renderDelay, kFramePeriodMs),
+                     WakeAccuracy::Frame);
+    }
+    giveWayUntil(&giveWay, nextDueTicks(&gameData->renderDelay, kFramePeriodMs),
+                 WakeAccuracy::Frame);
+    finishKeptGameSetUp(logFile, renderer, gameData);
+}
+
 // One whole game: a new deal, or the kept one's board when given.
 void playGame(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
               std::int32_t pairsCount, const GameSnapshot* kept) {
@@ -90,6 +105,9 @@ void playGame(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
     keepGameInProgress(&gameData);
     // The press that chose the difficulty must not count as a pick.
     inputInitialisation(input);
+    if (kept != nullptr) {
+        showKeptBoard(logFile, renderer, &gameData);
+    }
     gameMainLoop(renderer, input, &gameData);
     // Escape is the player's own end: the next start is a fresh one. A page closed by the
     // browser sends no such key, and its game stays kept.

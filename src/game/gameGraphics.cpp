@@ -15,6 +15,53 @@ constexpr SDL_Color kBlue{0, 0, 255, 255};
 // Large enough for "textures/4294967295.png" and for the counter with the largest count.
 constexpr std::size_t kTextBufferSize = 64;
 
+struct Message {
+    ComboTexture* slot;
+    const char* text;
+    SDL_Color colour;
+};
+
+// The four messages, in the order they load.
+std::array<Message, 4> messagesOf(MessageTexts texts) {
+    return {{{texts.whatAPity, kWhatAPityText, kRed},
+             {texts.wellDone, kWellDoneText, kWhite},
+             {texts.allFound, kAllFoundText, kBlue},
+             {texts.hideCards, kHideCardsText, kWhite}}};
+}
+
+// The lines a verdict shows under the board, as dispGameStatus draws them: its message, and the
+// instruction to turn the cards back unless the game is over.
+bool isShownBy(MessageKind kind, const ComboTexture* slot, MessageTexts texts) {
+    switch (kind) {
+        case MessageKind::MESSAGE_WHAT_A_PITY:
+            return slot == texts.whatAPity || slot == texts.hideCards;
+        case MessageKind::MESSAGE_WELL_DONE:
+            return slot == texts.wellDone || slot == texts.hideCards;
+        case MessageKind::MESSAGE_GAME_FINISHED:
+            return slot == texts.allFound;
+        default:
+            return false;
+    }
+}
+
+void loadFaceQuietly(SDL_Renderer* renderer, SDL_Texture** slot, std::int32_t face) {
+    std::array<char, kTextBufferSize> path{};
+    std::snprintf(path.data(), path.size(), kCardFacePathFormat, face);
+    *slot = loadSDLTextureQuietly(renderer, path.data());
+}
+
+void makeTextQuietly(SDL_Renderer* renderer, const Message& message, TTF_Font* font) {
+    SDL_Surface* surface =
+        font != nullptr ? TTF_RenderUTF8_Blended(font, message.text, message.colour) : nullptr;
+    if (surface == nullptr) {
+        return;
+    }
+    message.slot->texture = SDL_CreateTextureFromSurface(renderer, surface);
+    message.slot->w = surface->w;
+    message.slot->h = surface->h;
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 void initializeSDL_Textures(GameData* gameData) {
@@ -31,25 +78,66 @@ void initializeSDL_Textures(GameData* gameData) {
 
 void loadGraphicsMain(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
                       std::uint32_t pairsCount) {
-    gameData->font = loadFont(logFile, kFontPath, kGameFontSize);
+    // Each slot still empty, always in this order: whatever loaded before (a kept board's first
+    // frame), the log tells every failure where a whole load would.
+    if (gameData->font == nullptr) {
+        gameData->font = loadFont(logFile, kFontPath, kGameFontSize);
+    }
     loadCardsFacesTextures(logFile, renderer, &gameData->cardFaces, pairsCount);
-    gameData->cardBack = loadSDLTexture(logFile, renderer, kCardBackPath);
+    if (gameData->cardBack == nullptr) {
+        gameData->cardBack = loadSDLTexture(logFile, renderer, kCardBackPath);
+    }
     loadTextsTextures(logFile, renderer, messageTextsOf(gameData));
-    computeTriesNumber(renderer, &gameData->drawsCountText, 0, gameData->font);
-    gameData->replayButton = loadSDLTexture(logFile, renderer, kReplayButtonPath);
+    if (gameData->drawsCountText.texture == nullptr) {
+        computeTriesNumber(renderer, &gameData->drawsCountText, 0, gameData->font);
+    }
+    if (gameData->replayButton == nullptr) {
+        gameData->replayButton = loadSDLTexture(logFile, renderer, kReplayButtonPath);
+    }
+}
+
+void loadShownGraphics(SDL_Renderer* renderer, GameData* gameData) {
+    gameData->font = TTF_OpenFont(kFontPath, kGameFontSize);
+    const CardsData& cards = gameData->cards;
+    gameData->cardFaces =
+        static_cast<SDL_Texture**>(std::calloc(cards.pairsCount, sizeof(SDL_Texture*)));
+    if (gameData->cardFaces != nullptr && cards.cardValues != nullptr) {
+        for (const std::uint32_t place : {cards.firstCardIndex, cards.secondCardIndex}) {
+            if (place >= noCardFor(cards.pairsCount)) {
+                continue;  // no card up there
+            }
+            // A found pair shows one face twice.
+            const std::int32_t face = cards.cardValues[place];
+            if (gameData->cardFaces[face] == nullptr) {
+                loadFaceQuietly(renderer, &gameData->cardFaces[face], face);
+            }
+        }
+    }
+    gameData->cardBack = loadSDLTextureQuietly(renderer, kCardBackPath);
+    const MessageTexts texts = messageTextsOf(gameData);
+    for (const Message& message : messagesOf(texts)) {
+        if (isShownBy(cards.messageKind, message.slot, texts)) {
+            makeTextQuietly(renderer, message, gameData->font);
+        }
+    }
+    computeTriesNumber(renderer, &gameData->drawsCountText, cards.drawsCount, gameData->font);
 }
 
 void loadCardsFacesTextures(std::FILE* logFile, SDL_Renderer* renderer, SDL_Texture*** cardFaces,
                             std::uint32_t count) {
-    *cardFaces = static_cast<SDL_Texture**>(std::malloc(count * sizeof(SDL_Texture*)));
+    if (*cardFaces == nullptr) {
+        *cardFaces = static_cast<SDL_Texture**>(std::calloc(count, sizeof(SDL_Texture*)));
+    }
     if (*cardFaces == nullptr) {
         // Nowhere to keep the faces: the cards are played face-less rather than not at all.
         return;
     }
     std::array<char, kTextBufferSize> path{};
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::snprintf(path.data(), path.size(), kCardFacePathFormat, i);
-        (*cardFaces)[i] = loadSDLTexture(logFile, renderer, path.data());
+        if ((*cardFaces)[i] == nullptr) {
+            std::snprintf(path.data(), path.size(), kCardFacePathFormat, i);
+            (*cardFaces)[i] = loadSDLTexture(logFile, renderer, path.data());
+        }
     }
 }
 
@@ -60,10 +148,12 @@ void loadTextsTextures(std::FILE* logFile, SDL_Renderer* renderer, MessageTexts 
                      SDL_GetError());
         return;
     }
-    loadSingleTextTexture(logFile, renderer, texts.whatAPity, kWhatAPityText, font, kRed);
-    loadSingleTextTexture(logFile, renderer, texts.wellDone, kWellDoneText, font, kWhite);
-    loadSingleTextTexture(logFile, renderer, texts.allFound, kAllFoundText, font, kBlue);
-    loadSingleTextTexture(logFile, renderer, texts.hideCards, kHideCardsText, font, kWhite);
+    for (const Message& message : messagesOf(texts)) {
+        if (message.slot->texture == nullptr) {
+            loadSingleTextTexture(logFile, renderer, message.slot, message.text, font,
+                                  message.colour);
+        }
+    }
     TTF_CloseFont(font);
 }
 

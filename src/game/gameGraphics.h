@@ -22,8 +22,14 @@ constexpr const char* kHideCardsText =
     "Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes";
 
 void initializeSDL_Textures(GameData* gameData);
+// Every graphic whose slot is still empty, in the one order the log follows; a counter still
+// missing reads 0, as a new game's.
 void loadGraphicsMain(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
                       std::uint32_t pairsCount);
+// What a kept board's first frame draws, and no more, for the board already dealt: the font (for
+// the counter), the back, the faces up, the verdict's lines, the counter at the board's count.
+// Nothing is logged: loadGraphicsMain then tries again, in its turn, what failed.
+void loadShownGraphics(SDL_Renderer* renderer, GameData* gameData);
 void loadCardsFacesTextures(std::FILE* logFile, SDL_Renderer* renderer, SDL_Texture*** cardFaces,
                             std::uint32_t count);
 void loadTextsTextures(std::FILE* logFile, SDL_Renderer* renderer, MessageTexts texts);

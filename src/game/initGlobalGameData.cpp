@@ -13,15 +13,14 @@ void setUpGame(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
     // Every slot reads as empty before loading, so a failed load is seen as such.
     initializeSDL_Textures(gameData);
     const auto pairs = static_cast<std::uint32_t>(pairsCount);
-    loadGraphicsMain(logFile, renderer, gameData, pairs);
     if (kept == nullptr) {
+        loadGraphicsMain(logFile, renderer, gameData, pairs);
         distributeIndexInCardArray(&gameData->cards, pairs);
     } else {
         dealKeptCards(&gameData->cards, kept);
-        if (gameData->cards.drawsCount > 0) {
-            computeTriesNumber(renderer, &gameData->drawsCountText, gameData->cards.drawsCount,
-                               gameData->font);
-        }
+        // A page started again shows its board as soon as what the board draws is loaded; the
+        // rest follows once it shows (finishKeptGameSetUp).
+        loadShownGraphics(renderer, gameData);
     }
     // Started after all loading, so the first frame comes 16 ms after set-up whatever it cost.
     initDelayStruct(&gameData->renderDelay);
@@ -38,6 +37,11 @@ void initializeEverything(std::FILE* logFile, SDL_Renderer* renderer, GameData* 
 void initializeKeptGame(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData,
                         const GameSnapshot* kept) {
     setUpGame(logFile, renderer, gameData, kept->pairsCount, kept);
+}
+
+void finishKeptGameSetUp(std::FILE* logFile, SDL_Renderer* renderer, GameData* gameData) {
+    loadGraphicsMain(logFile, renderer, gameData, static_cast<std::uint32_t>(gameData->pairsCount));
+    gameData->everythingLoaded = isEveythingOk(gameData);
 }
 
 bool isEveythingOk(const GameData* gameData) {

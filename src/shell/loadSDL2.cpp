@@ -96,6 +96,16 @@ SDL_Texture* loadSDLTexture(std::FILE* logFile, SDL_Renderer* renderer, const ch
     return texture;
 }
 
+SDL_Texture* loadSDLTextureQuietly(SDL_Renderer* renderer, const char* path) {
+    SDL_Surface* image = IMG_Load(path);
+    if (image == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+    SDL_FreeSurface(image);
+    return texture;
+}
+
 void freeTextureIfAllocated(SDL_Texture** slot) {
     if (*slot != nullptr) {
         SDL_DestroyTexture(*slot);

@@ -26,6 +26,8 @@ void drawComboToCenter(SDL_Renderer* renderer, const ComboTexture* combo, const 
                        SDL_Rect* rectangle);
 
 SDL_Texture* loadSDLTexture(std::FILE* logFile, SDL_Renderer* renderer, const char* path);
+// The same picture, or nothing, with nothing logged: for a load tried again, logged, if it fails.
+SDL_Texture* loadSDLTextureQuietly(SDL_Renderer* renderer, const char* path);
 void freeTextureIfAllocated(SDL_Texture** slot);
 TTF_Font* loadFont(std::FILE* logFile, const char* path, int pointSize);
 void freeFontIfAllocated(TTF_Font** slot);

@@ -1,5 +1,6 @@
 // Picking a card under the pointer, the turn state machine driven one loop iteration at a time,
 // a whole game won and left, and a game whose deck could not be dealt.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -521,10 +522,9 @@ TEST_F(KeyboardTurnTest, TheGameSaysThePlacesTheCardsTurnedEachVerdictAndTheEnd)
     EXPECT_EQ(arriveAt(first), placeOf(first, "face 0")) << "a face-up card is named";
 
     enterOn(other);
-    EXPECT_EQ(
-        tavrin_test::takeSpoken().back(),
-        "face 1. He non, Dommage... Pioches effectuées : 1. Appuyez sur 'espace' ou le bouton "
-        "droit de la souris pour cacher les cartes");
+    EXPECT_EQ(tavrin_test::takeSpoken().back(),
+              "face 1. He non, Dommage... Pioches effectuées : 1. Appuyez sur 'espace' ou le bouton "
+              "droit de la souris pour cacher les cartes");
     press(SDLK_SPACE);
     EXPECT_EQ(arriveAt(first), placeOf(first, "carte cachée"))
         << "turned back, it is face down again";
@@ -533,8 +533,7 @@ TEST_F(KeyboardTurnTest, TheGameSaysThePlacesTheCardsTurnedEachVerdictAndTheEnd)
     clickCard(first);
     clickCard(firstTwin);
     EXPECT_EQ(tavrin_test::takeSpoken(),
-              (Said{"face 0",
-                    "face 0. Bien joué ! Pioches effectuées : 2. Appuyez sur 'espace' ou le "
+              (Said{"face 0", "face 0. Bien joué ! Pioches effectuées : 2. Appuyez sur 'espace' ou le "
                     "bouton droit de la souris pour cacher les cartes"}));
     EXPECT_TRUE(tavrin_test::takeSpoken().empty());
 }
@@ -732,9 +731,9 @@ TEST_F(GameEntryTest, LeftGameKeepsItsExitFlagsButNotTheSpaceBar) {
     EXPECT_EQ(logText(), "");
 }
 
-// A kept game: a 21-pair board dealt in falling order, picture 20's pair found, a miss (19 and
-// 18) face up after five draws.
-std::string keptMissAfterFiveDraws() {
+// A kept game: a 21-pair board dealt in falling order, picture 20's pair found, after five draws
+// a miss (19 and 18) face up, or the sixth draw's first card (19).
+std::string keptAfterFiveDraws(bool secondCardUp) {
     std::array<std::int32_t, 42> faces{};
     std::array<bool, 42> removed{};
     for (std::size_t i = 0; i < 42; ++i) {
@@ -744,15 +743,19 @@ std::string keptMissAfterFiveDraws() {
     GameData game{};
     game.pairsCount = 21;
     game.cards = {2,
-                  4,
-                  PickState::TWO_CARDS_REVEALED,
+                  secondCardUp ? 4u : 42u,
+                  secondCardUp ? PickState::TWO_CARDS_REVEALED : PickState::WAITING_SECOND_CARD,
                   faces.data(),
                   removed.data(),
                   21,
                   false,
-                  MessageKind::MESSAGE_WHAT_A_PITY,
+                  secondCardUp ? MessageKind::MESSAGE_WHAT_A_PITY : MessageKind::MESSAGE_NONE,
                   5};
     return snapshotOf(&game);
+}
+
+std::string keptMissAfterFiveDraws() {
+    return keptAfterFiveDraws(true);
 }
 
 class KeptGameTest : public tavrin_test::HeadlessTest {
@@ -815,6 +818,31 @@ TEST_F(KeptGameTest, TheKeptGamePlaysOnFromItsTurnAndEscapeForgetsIt) {
         << writes[1];
     EXPECT_FALSE(tavrin_test::keptGame().has_value());
     EXPECT_TRUE(input_.escapeKey) << "Escape goes back to end the program";
+}
+
+TEST_F(KeptGameTest, EveryFaceIsThereBeforeACardCanTurnOnAKeptBoard) {
+    // The board comes back with only picture 19 of its faces loaded (its first frame); the player
+    // turns picture 18 at once, the press waiting as the board loads.
+    tavrin_test::keptGame() = keptAfterFiveDraws(false);
+    const SDL_Point second = centreOf(4);
+    pushMotion(second.x, second.y);
+    pushButton(SDL_BUTTON_LEFT, true, second.x, second.y);
+    {
+        const DelayedQuit close(400);
+        EXPECT_TRUE(resumeKeptGame(log_, renderer_, &input_));
+    }
+    const std::vector<std::string> writes = tavrin_test::takeKeptWrites();
+    ASSERT_EQ(writes.size(), 3u) << "kept as it came back, turned, judged";
+    EXPECT_NE(writes[2].find(R"("draws":6,"state":2,"first":2,"second":4,"message":0)"),
+              std::string::npos)
+        << writes[2];
+    const std::vector<Uint32> shown = cardShown(4);
+    EXPECT_NE(shown, cardShown(3)) << "the card turned shows the back";
+    EXPECT_NE(shown, cardShown(2)) << "the card turned shows picture 19";
+    EXPECT_LT(static_cast<std::size_t>(std::count(shown.begin(), shown.end(), shown.front())),
+              shown.size())
+        << "the card turned shows nothing";
+    EXPECT_EQ(logText(), "");
 }
 
 TEST_F(KeptGameTest, ADamagedKeptGameIsRefusedOnceAndForgottenWithoutAGame) {

@@ -30,6 +30,12 @@ protected:
         initializeEverything(log_, renderer_, &game_, pairs);
         started_ = true;
     }
+    // The same for a kept game, as its first frame finds it: only what that frame draws.
+    void setUpKeptGame(const GameSnapshot& kept) {
+        SDL_SetRenderDrawColor(renderer_, kGreen.r, kGreen.g, kGreen.b, kGreen.a);
+        initializeKeptGame(log_, renderer_, &game_, &kept);
+        started_ = true;
+    }
     void release() {
         if (started_) {
             freeEverything(&game_);

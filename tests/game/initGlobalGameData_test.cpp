@@ -1,8 +1,11 @@
 // Setting a game up in one call, what counts as "everything loaded", and releasing it all.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "game/displayCards.h"
 #include "gameFixture.h"
 #include "graphicSlots.h"
 
@@ -16,6 +19,17 @@ protected:
     }
     void removeFile(const char* relative) {
         ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(workDir()) / relative));
+    }
+    // The whole canvas of a frame drawn now.
+    std::vector<Uint32> frame() {
+        game_.renderDelay.previousTicks = SDL_GetTicks64() - kFramePeriodMs;
+        EXPECT_TRUE(displayEverythingInScreen(renderer_, &game_));
+        std::vector<Uint32> pixels(static_cast<std::size_t>(surface_->w * surface_->h));
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                       surface_->w * 4),
+                  0)
+            << SDL_GetError();
+        return pixels;
     }
 
     // The board is dealt and the first turn is about to start.
@@ -83,6 +97,111 @@ TEST_F(GameSetUpTest, BoardThatCouldNotBeDealtIsNotLoaded) {
     EXPECT_FALSE(areNumericDataLoaded(&game_.cards));
     EXPECT_FALSE(isEveythingOk(&game_));
     game_.cards.removedCards = removed;
+}
+
+// A kept 21-pair board dealt in falling order (place p holds picture 20 - p / 2), picture 20's
+// pair found.
+GameSnapshot keptBoard(PickState state, std::uint32_t first, std::uint32_t second,
+                       MessageKind message) {
+    GameSnapshot kept{};
+    kept.pairsCount = 21;
+    kept.drawsCount = 5;
+    kept.pickState = state;
+    kept.firstCardIndex = first;
+    kept.secondCardIndex = second;
+    kept.messageKind = message;
+    for (std::size_t place = 0; place < 42; ++place) {
+        kept.cardValues[place] = static_cast<std::int32_t>(20 - place / 2);
+    }
+    kept.removedCards[0] = kept.removedCards[1] = true;
+    return kept;
+}
+
+GameSnapshot keptMiss() {
+    return keptBoard(PickState::TWO_CARDS_REVEALED, 2, 4, MessageKind::MESSAGE_WHAT_A_PITY);
+}
+
+TEST_F(GameSetUpTest, AKeptBoardsFirstFrameIsWholeWithOnlyWhatItDraws) {
+    using Line = ComboTexture GameData::*;
+    const Line pity = &GameData::whatAPityText;
+    const Line instruction = &GameData::hideCardsText;
+    struct Case {
+        const char* what;
+        GameSnapshot kept;
+        std::vector<std::int32_t> facesUp;
+        std::vector<Line> linesShown;
+    };
+    const Case cases[] = {
+        {"one card up",
+         keptBoard(PickState::WAITING_SECOND_CARD, 2, 42, MessageKind::MESSAGE_NONE),
+         {19},
+         {}},
+        {"a miss up", keptMiss(), {19, 18}, {pity, instruction}},
+        {"a pair up",
+         keptBoard(PickState::TWO_CARDS_REVEALED, 2, 3, MessageKind::MESSAGE_WELL_DONE),
+         {19},
+         {&GameData::wellDoneText, instruction}},
+        {"every card down, the verdict still shown",
+         keptBoard(PickState::WAITING_FIRST_CARD, 42, 42, MessageKind::MESSAGE_WHAT_A_PITY),
+         {},
+         {pity, instruction}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        setUpKeptGame(each.kept);
+        ASSERT_NE(game_.cardFaces, nullptr);
+        for (std::int32_t face = 0; face < 21; ++face) {
+            const bool up = std::count(each.facesUp.begin(), each.facesUp.end(), face) > 0;
+            EXPECT_EQ(game_.cardFaces[face] != nullptr, up) << "picture " << face;
+        }
+        EXPECT_NE(game_.cardBack, nullptr);
+        EXPECT_NE(game_.drawsCountText.texture, nullptr);
+        EXPECT_EQ(game_.replayButton, nullptr) << "not on the board";
+        for (const Line line :
+             {pity, &GameData::wellDoneText, &GameData::allFoundText, instruction}) {
+            const bool shown = std::count(each.linesShown.begin(), each.linesShown.end(), line) > 0;
+            EXPECT_EQ((game_.*line).texture != nullptr, shown);
+        }
+        const std::vector<Uint32> first = frame();
+        finishKeptGameSetUp(log_, renderer_, &game_);
+        EXPECT_TRUE(game_.everythingLoaded);
+        EXPECT_TRUE(frame() == first) << "the first frame is not the board wholly loaded";
+        release();
+    }
+    EXPECT_EQ(logText(), "");
+}
+
+TEST_F(GameSetUpTest, AKeptGameLogsWhatFailsToLoadAsAWholeSetUpDoes) {
+    // Each with a piece of the first frame (the faces up are pictures 19 and 18, the back, the
+    // font) and, in two, one loaded after it that a whole set-up logs before it.
+    const std::vector<std::vector<const char*>> missing = {
+        {"textures/3.png", "textures/18.png"},
+        {"textures/back.png", "textures/7.png"},
+        {"fonts/arial.ttf"},
+        {"textures/19.png", "textures/btnReplay.png"},
+    };
+    for (const std::vector<const char*>& files : missing) {
+        SCOPED_TRACE(files.front());
+        for (const char* file : files) {
+            removeFile(file);
+        }
+        const std::size_t before = logText().size();
+        start(21);
+        const std::string whole = logText().substr(before);
+        release();
+        setUpKeptGame(keptMiss());
+        finishKeptGameSetUp(log_, renderer_, &game_);
+        const std::string kept = logText().substr(before + whole.size());
+        for (const char* file : files) {
+            EXPECT_NE(whole.find(file), std::string::npos) << whole;
+        }
+        EXPECT_EQ(kept, whole);
+        EXPECT_FALSE(game_.everythingLoaded);
+        release();
+        for (const char* file : files) {
+            stage({file});
+        }
+    }
 }
 
 TEST_F(GameSetUpTest, ReleaseDestroysEveryTextureAndEmptiesTheDeck) {

@@ -26,10 +26,10 @@ speechd_start() {
   dir=$(cd "$1" && pwd)
   : >"$dir/spoken.txt"
   # The system's own symbol tables, so that texts reach the output as a player's system turns
-  # them; one module for every language, which never splits a text into sentences. The module
-  # cuts after any of its delimiters followed by a space, and its configuration takes no escapes
-  # ("\n" would be a backslash and an n, cutting after every word ending in n): the one delimiter is
-  # the unit separator, which never comes in a spoken text (an empty list means the default one).
+  # them; one module for every language, which never splits a text into sentences: its
+  # delimiters are read as plain characters (a written "\n" is a backslash and an n, which cut
+  # "bien joué" after its n; an empty list means the default one), so the list holds the one
+  # character no text says, the unit separator.
   cat >"$dir/conf/speechd.conf" <<EOF
 LogLevel 5
 LogDir "$dir/log"

@@ -32,6 +32,11 @@ for f in Tavrin.exe SDL2.dll SDL2_image.dll SDL2_ttf.dll LISEZMOI.txt README.txt
   [[ -s "$game/$f" ]] || fail "the zip has no Tavrin/$f"
 done
 
+# The Wine test's own programs stay out: the game must find Windows' own UIAutomationCore.dll, not
+# a recording one beside it.
+extra=$(cd "$game" && find . -iname 'uiautomationcore.dll' -o -iname 'settings.exe' -o -iname '*.c')
+[[ -z $extra ]] || fail "the zip carries the Wine test's own files: $extra"
+
 # A GUI program (no console window) that needs only Windows' own DLLs and the three beside it.
 # (Each reading is assigned first: a failed one then stops the test.)
 subsystem=$(read_pe subsystem "$exe")
@@ -98,4 +103,7 @@ done
 [[ $(readme LISEZMOI.txt) == *"toucher l’écran n’importe où les cache"* &&
    $(readme README.txt) == *"a tap anywhere turns them back"* ]] ||
   fail "a read-me does not say that a tap turns two shown cards back"
+[[ $(readme LISEZMOI.txt) == *"Avec le Narrateur ou NVDA"*"Il faut Windows 10 version 1709"* &&
+   $(readme README.txt) == *"With Narrator or NVDA running"*"This needs Windows 10 version 1709"* ]] ||
+  fail "a read-me does not tell a blind player what they hear and that it needs Windows 10 1709"
 echo "Windows zip: contents, imports, GUI program, version, icon, manifest, text files: all as expected"

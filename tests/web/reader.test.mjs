@@ -65,6 +65,12 @@ test('by keys through Orca with its own settings: the game named, its keys hande
       // the page again at one that comes as the game is being entered, before it hands the keys
       // over. (A player, hearing the page out first, is slower.)
       await reader.waitForLoads({ chromium: 3, firefox: 1, webkit: 0 }[engineName]);
+      // And once Orca has read the page down to the game, its last thing, after the last of them.
+      if (!webkit) {
+        const ends = new Set(['jeu des paires', 'embedded', 'Mode focus']);
+        await reader.waitForText('the page read down to the game', (t) => ends.has(t.trim()), 30000,
+          reader.spoken().findLastIndex((line) => line.text.includes('terminé')) + 1);
+      }
       let heard = reader.spoken().length - 1;
       const focused = () => page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
 

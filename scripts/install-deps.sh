@@ -38,8 +38,9 @@ if ((test)); then
              # the browser engines: Chromium, Firefox, and WebKit through its WebDriver
              chromium firefox-esr webkit2gtk-driver
              # what a blind player's desktop runs: a speech server, a session bus with the
-             # accessibility bus; and a desktop's settings for X programs
-             speech-dispatcher dbus-daemon dbus-bin at-spi2-core xsettingsd)
+             # accessibility bus; and a desktop's settings for X programs; Orca itself, and the
+             # French locale the screen reader's test makes for itself
+             speech-dispatcher dbus-daemon dbus-bin at-spi2-core xsettingsd orca locales)
   # A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

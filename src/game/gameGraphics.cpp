@@ -15,9 +15,6 @@ constexpr SDL_Color kBlue{0, 0, 255, 255};
 // Large enough for "textures/4294967295.png" and for the counter with the largest count.
 constexpr std::size_t kTextBufferSize = 64;
 
-constexpr const char* kHideCardsText =
-    "Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes";
-
 struct Message {
     ComboTexture* slot;
     const char* text;

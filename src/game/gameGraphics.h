@@ -18,6 +18,8 @@ constexpr const char* kDrawsCountFormat = "Pioches effectuees: %u";
 constexpr const char* kWhatAPityText = "He non, Dommage...";
 constexpr const char* kWellDoneText = "Bien jou\xc3\xa9 !";
 constexpr const char* kAllFoundText = "Vous avez tout trouv\xc3\xa9, bien jou\xc3\xa9";
+constexpr const char* kHideCardsText =
+    "Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes";
 
 void initializeSDL_Textures(GameData* gameData);
 // Every graphic whose slot is still empty, in the one order the log follows; a counter still

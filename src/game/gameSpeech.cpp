@@ -33,8 +33,10 @@ void describeDraw(const GameData* gameData, SpeechText* text) {
     const bool pair = second == cards.cardValues[cards.firstCardIndex];
     CountText count{};
     std::snprintf(count.data(), count.size(), kSpokenCountFormat, cards.drawsCount);
-    std::snprintf(text->data(), text->size(), "%s. %s %s", faceName(second),
-                  pair ? kWellDoneText : kWhatAPityText, count.data());
+    // The way on, drawn under the verdict, is said after it: without it a player who cannot see
+    // the board is never told how to turn the cards back.
+    std::snprintf(text->data(), text->size(), "%s. %s %s. %s", faceName(second),
+                  pair ? kWellDoneText : kWhatAPityText, count.data(), kHideCardsText);
 }
 
 void describeEnd(const GameData* gameData, SpeechText* text) {

@@ -523,7 +523,8 @@ TEST_F(KeyboardTurnTest, TheGameSaysThePlacesTheCardsTurnedEachVerdictAndTheEnd)
 
     enterOn(other);
     EXPECT_EQ(tavrin_test::takeSpoken().back(),
-              "face 1. He non, Dommage... Pioches effectuées : 1");
+              "face 1. He non, Dommage... Pioches effectuées : 1. Appuyez sur 'espace' ou le bouton "
+              "droit de la souris pour cacher les cartes");
     press(SDLK_SPACE);
     EXPECT_EQ(arriveAt(first), placeOf(first, "carte cachée"))
         << "turned back, it is face down again";
@@ -532,7 +533,8 @@ TEST_F(KeyboardTurnTest, TheGameSaysThePlacesTheCardsTurnedEachVerdictAndTheEnd)
     clickCard(first);
     clickCard(firstTwin);
     EXPECT_EQ(tavrin_test::takeSpoken(),
-              (Said{"face 0", "face 0. Bien joué ! Pioches effectuées : 2"}));
+              (Said{"face 0", "face 0. Bien joué ! Pioches effectuées : 2. Appuyez sur 'espace' ou le "
+                    "bouton droit de la souris pour cacher les cartes"}));
     EXPECT_TRUE(tavrin_test::takeSpoken().empty());
 }
 

@@ -117,8 +117,9 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
     await press('Tab');
     assert.notEqual(await focused(), 'canvas', 'Tab leaves the game');
     await tabToGame();
-    const label = await page.locator('#canvas').getAttribute('aria-label');
-    assert.match(label, /flèches/);
+    const keys = await page.evaluate(() =>
+      document.getElementById(document.getElementById('canvas').getAttribute('aria-describedby')).textContent);
+    assert.match(keys, /flèches/);
 
     const transcript = [];
     let heardBefore = '';
@@ -199,7 +200,7 @@ test('by keyboard alone, a whole easy game, each action heard in French', { time
           nameOf(shot, position, await hear(`card ${position} turned`, (text) => !text.includes('.')));
         } else {
           const said = await hear(`the draw ending on ${position}`, (text) => text.includes('Pioches'));
-          const [, name, verdict, count] = /^(.*)\. (Bien joué !|He non, Dommage\.\.\.) Pioches effectuées : (\d+)$/.exec(said) ?? [];
+          const [, name, verdict, count] = /^(.*)\. (Bien joué !|He non, Dommage\.\.\.) Pioches effectuées : (\d+)\. Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes$/.exec(said) ?? [];
           assert.ok(name, `heard "${said}"`);
           nameOf(shot, position, name);
           draws++;

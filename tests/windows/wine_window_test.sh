@@ -76,7 +76,7 @@ expected_transcript() {
     echo "ligne $((a / COLUMNS + 1)), colonne $((a % COLUMNS + 1)), carte cachée"
     echo "${names[fa]}"
     echo "ligne $((b / COLUMNS + 1)), colonne $((b % COLUMNS + 1)), carte cachée"
-    echo "${names[fb]}. $verdict Pioches effectuées : $k"
+    echo "${names[fb]}. $verdict Pioches effectuées : $k. Appuyez sur 'espace' ou le bouton droit de la souris pour cacher les cartes"
   done
   echo "Vous avez tout trouvé, bien joué. Pioches effectuées : $k. Entrée pour rejouer."
 }

@@ -86,9 +86,10 @@ class Context {
   close() { return this.raw.close(); }
 }
 
-// `prefs`: Firefox preferences for this run only.
-export async function launchFirefox(prefs = {}) {
-  const display = await startDisplay();
+// `prefs`: Firefox preferences for this run only. `env`: the environment to start it in, with the
+// X server its DISPLAY names (a screen reader's desktop), in place of a private X server.
+export async function launchFirefox(prefs = {}, env = null) {
+  const display = env ? { name: env.DISPLAY, stop: async () => {} } : await startDisplay();
   let browser;
   try {
     browser = await within(60000, 'starting Firefox', puppeteer.launch({
@@ -96,7 +97,7 @@ export async function launchFirefox(prefs = {}) {
       executablePath,
       headless: false,
       defaultViewport: null,
-      env: { ...process.env, DISPLAY: display.name },
+      env: { ...(env ?? process.env), DISPLAY: display.name },
       extraPrefsFirefox: prefs,
     }));
   } catch (error) {

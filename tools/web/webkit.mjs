@@ -189,7 +189,7 @@ class Context {
   async start() {
     const port = await freePort();
     this.driverProcess = spawn(process.env.TAVRIN_WEBKITWEBDRIVER ?? 'WebKitWebDriver', [`--port=${port}`],
-      { stdio: 'ignore', env: { ...process.env, DISPLAY: this.browser.display.name } });
+      { stdio: 'ignore', env: { ...process.env, ...this.browser.env, DISPLAY: this.browser.display.name } });
     const url = `http://127.0.0.1:${port}`;
     await poll('WebKitWebDriver listening', () => fetch(`${url}/status`).then((r) => r.ok), 20000);
     this.driver = await within(60000, 'a MiniBrowser session', new Builder().usingServer(url).withCapabilities({
@@ -237,10 +237,13 @@ class Context {
   }
 }
 
-export async function launchWebKit() {
-  const display = await startDisplay();
+// `env`: more of the environment MiniBrowser starts in (a GTK setting of the player's, say, or a
+// screen reader's desktop, whose X server its DISPLAY names: then no private X server).
+export async function launchWebKit(env = {}) {
+  const display = env.DISPLAY ? { name: env.DISPLAY, stop: async () => {} } : await startDisplay();
   return {
     display,
+    env,
     contexts: new Set(),
     version: () => run(miniBrowser, ['--version']).then(({ stdout }) => stdout.trim(), () => 'WebKitGTK'),
     async newContext(options = {}) {

@@ -13,9 +13,10 @@
 // them at (the quads SDL uploads to WebGL): a step changes one vignette's width by one pixel, and
 // a turn is TURN_STEPS of them; and the frames drawn while a game is played, each change kept
 // in the page's storage, beside the same play with the storage writing nothing.
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { engineNames, launch } from '../tools/web/browser.mjs';
+import { mainThreadShare } from '../tools/web/busy.mjs';
 import { Game } from '../tools/web/drive.mjs';
 import {
   EASY_BUTTON, HEIGHT, ONE_TO_ONE, WIDTH, isEasyBoard, isTitleScreen,
@@ -45,64 +46,13 @@ const median = (values) => {
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 const gaps = (times) => times.slice(1).map((t, i) => t - times[i]);
 
-// The processes this benchmark started, and theirs, with their command lines.
-function descendants(root = process.pid) {
-  const children = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const found = [];
-  const visit = (pid) => (children.get(pid) ?? []).forEach((child) => { found.push(child); visit(child); });
-  visit(root);
-  return found.map((pid) => {
-    try {
-      return { pid, command: readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ') };
-    } catch {
-      return null;
-    }
-  }).filter(Boolean);
-}
-
-// Where each engine runs a page's scripts.
-const contentProcess = {
-  chromium: (command) => command.includes('--type=renderer'),
-  firefox: (command) => command.includes('-contentproc') && / tab( |$)/.test(command),
-  webkit: (command) => /WebKitWebProcess/.test(command),
-};
-
-// Clock ticks of a process's main thread (its first: the thread id is the process id).
-function mainThreadTicks(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    return Number(fields[11]) + Number(fields[12]);  // utime, stime
-  } catch {
-    return NaN;
-  }
-}
-const TICKS_PER_SECOND = 100;
-
 // The busy share of the busiest content process's main thread during ms; with CDP, Chromium's
 // own count of the same thread's tasks too.
 async function busyShare(engine, cdp, ms) {
-  const pids = descendants().filter(({ command }) => contentProcess[engine](command)).map(({ pid }) => pid);
   const read = async () => Object.fromEntries(
     (await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const before = cdp ? await read() : null;
-  const ticksBefore = pids.map(mainThreadTicks);
-  const started = performance.now();
-  await sleep(ms);
-  const ticksNow = pids.map(mainThreadTicks);
-  const wall = (performance.now() - started) / 1000;
-  const proc = Math.max(0, ...ticksNow.map((t, i) => (t - ticksBefore[i]) / TICKS_PER_SECOND / wall).filter(Number.isFinite));
+  const proc = await mainThreadShare(engine, ms);
   if (!cdp) return { proc, cdp: NaN };
   const now = await read();
   return { proc, cdp: (now.TaskDuration - before.TaskDuration) / (now.Timestamp - before.Timestamp) };

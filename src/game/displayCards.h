@@ -10,6 +10,9 @@
 constexpr std::uint32_t kFramePeriodMs = 16;
 
 void displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData);
+BoardFrame boardFrameOf(const GameData* gameData);
+// Whether the board as it is now is what the last frame drew.
+bool isBoardOnScreen(const GameData* gameData);
 void displayCards(SDL_Renderer* renderer, GameData* gameData);
 void displayOrQuitLoop(SDL_Renderer* renderer, GameData* gameData, std::uint32_t* index,
                        int column);

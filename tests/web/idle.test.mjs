@@ -14,9 +14,9 @@ import {
 import { serve } from '../../tools/web/serve.mjs';
 import { scale, sleep, step, within } from '../../tools/web/within.mjs';
 
-// The main thread's share on a screen that waits for the player, before this it was 0.07 to 0.15
-// with a frame every 16 ms; idle now, it is about 0.01 (bench/README.md).
-const IDLE_SHARE = 0.05;
+// The most of the main thread a screen that waits for the player may keep busy: drawing a frame
+// every 16 ms kept 0.07 to 0.15 of it (bench/README.md).
+const IDLE_SHARE = 0.02;
 const IDLE_MS = 10000;
 // The easy board's message row, under its three rows of cards.
 const MESSAGE_ROW = [64, 288, 900, 32];
@@ -45,10 +45,17 @@ function prepare(page) {
       fake.matches = less;
       listeners.forEach((listener) => listener({ matches: less, media: query }));
     };
+    // Not counted while a busy share is measured (window.counting false): the animation frames
+    // asked for would cost the thread more than the game does.
     window.browserFrames = 0;
+    window.counting = true;
     const count = () => {
       window.browserFrames++;
-      requestAnimationFrame(count);
+      if (window.counting) requestAnimationFrame(count);
+    };
+    window.countFrames = () => {
+      if (!window.counting) requestAnimationFrame(count);
+      window.counting = true;
     };
     requestAnimationFrame(count);
     window.press = { frame: -1, drawnAt: -1 };
@@ -77,7 +84,15 @@ async function settled(page, game) {
 async function staysIdle(page, game, what) {
   const before = await settled(page, game);
   const frames = await drawn(page);
+  await within(10000, 'leaving the frames alone', page.evaluate(() => {
+    window.counting = false;
+    window.pacing.still();
+  }));
   const share = await mainThreadShare(engineName, IDLE_MS);
+  await within(10000, 'watching the frames again', page.evaluate(() => {
+    window.countFrames();
+    window.pacing.watch();
+  }));
   const after = await game.shot();
   const framesAfter = await drawn(page);
   console.log(`${what}: main thread busy ${share.toFixed(3)} over ${IDLE_MS / 1000} s, ${framesAfter - frames} frames drawn`);

@@ -40,12 +40,21 @@ export function installPacingProbe(page) {
       window.pacing.drawn.push(performance.now());
       return clear.apply(this, args);
     };
+    // The browser's frames are watched until pacing.still() and again from pacing.watch(): an
+    // animation frame asked for costs the page's thread its share, which a busy share on a
+    // screen that draws nothing must leave out.
+    let watching = true;
     const frame = (time) => {
       if (window.pacing.drawn.length !== drawsSeen) {
         drawsSeen = window.pacing.drawn.length;
         window.pacing.shown.push(time);
       }
-      requestAnimationFrame(frame);
+      if (watching) requestAnimationFrame(frame);
+    };
+    window.pacing.still = () => { watching = false; };
+    window.pacing.watch = () => {
+      if (!watching) requestAnimationFrame(frame);
+      watching = true;
     };
     requestAnimationFrame(frame);
   }, VIGNETTES);

@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import { engineName, launch } from '../../tools/web/browser.mjs';
 import { mainThreadShare } from '../../tools/web/busy.mjs';
 import { Game } from '../../tools/web/drive.mjs';
-import { installPacingProbe, stepsShown } from '../../tools/web/pacing.mjs';
+import { installMotionSwitch, installPacingProbe, stepsShown } from '../../tools/web/pacing.mjs';
 import {
   EASY_BUTTON, HEIGHT, ONE_TO_ONE, WIDTH, cardCentre, cardPixels, isEasyBoard, isTitleScreen,
 } from '../../tools/web/screens.mjs';
@@ -24,27 +24,12 @@ const MESSAGE_ROW = [64, 288, 900, 32];
 const whole = (shot) => shot.region(0, 0, WIDTH, HEIGHT);
 const drawn = (page) => within(10000, 'counting frames', page.evaluate(() => window.pacing.drawn.length));
 
-// Before the page loads: the page's question about less motion answered by the test, which can
-// change the answer (window.setLessMotion), and the browser's frames counted, with the one in which
-// the latest press came and the first in which the game drew after it.
-function prepare(page) {
+// Before the page loads: the page asks for less motion (window.setLessMotion changes that), and
+// the browser's frames are counted, with the one in which the latest press came and the first in
+// which the game drew after it.
+async function prepare(page) {
+  await within(10000, 'installing the motion switch', installMotionSwitch(page, true));
   return within(10000, 'installing the probes', page.addInitScript(() => {
-    const query = '(prefers-reduced-motion: reduce)';
-    const listeners = [];
-    const fake = {
-      media: query,
-      matches: true,
-      addEventListener: (type, listener) => listeners.push(listener),
-      removeEventListener: () => {},
-      addListener: (listener) => listeners.push(listener),
-      removeListener: () => {},
-    };
-    const matchMedia = window.matchMedia.bind(window);
-    window.matchMedia = (text) => (text === query ? fake : matchMedia(text));
-    window.setLessMotion = (less) => {
-      fake.matches = less;
-      listeners.forEach((listener) => listener({ matches: less, media: query }));
-    };
     // Not counted while a busy share is measured (window.counting false): the animation frames
     // asked for would cost the thread more than the game does.
     window.browserFrames = 0;

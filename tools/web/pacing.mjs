@@ -68,3 +68,27 @@ export function stepsShown(widths) {
   }
   return steps;
 }
+
+// Before the page loads: the page's question about less motion answered here instead of by the
+// system, and changed by window.setLessMotion(bool), with the page's listeners told, as the
+// system's setting would.
+export function installMotionSwitch(page, less = false) {
+  return page.addInitScript((less) => {
+    const query = '(prefers-reduced-motion: reduce)';
+    const listeners = [];
+    const fake = {
+      media: query,
+      matches: less,
+      addEventListener: (type, listener) => listeners.push(listener),
+      removeEventListener: () => {},
+      addListener: (listener) => listeners.push(listener),
+      removeListener: () => {},
+    };
+    const matchMedia = window.matchMedia.bind(window);
+    window.matchMedia = (text) => (text === query ? fake : matchMedia(text));
+    window.setLessMotion = (value) => {
+      fake.matches = value;
+      listeners.forEach((listener) => listener({ matches: value, media: query }));
+    };
+  }, less);
+}

@@ -91,7 +91,8 @@ int wakeOnEvent(void*, SDL_Event* event) {
     return 0;
 }
 
-// Set once for the whole program, by the first loop's first wait.
+// Set once for the whole program, by the first frame left out or the first wait for an event: a
+// timed wait needs no event, and a frame drawn no word of a lost picture.
 void watchEvents() {
     if (watchNeeded() != 0) {
         SDL_AddEventWatch(wakeOnEvent, nullptr);
@@ -115,8 +116,8 @@ void findTickEdge(GiveWay* giveWay) {
 }  // namespace
 
 void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks, WakeAccuracy accuracy) {
-    watchEvents();
     if (dueTicks == kNothingDue) {
+        watchEvents();
         sleepUntilEvent();
         return;
     }

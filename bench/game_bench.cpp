@@ -18,6 +18,7 @@
 #include "game/gameContext.h"
 #include "game/gameSnapshot.h"
 #include "game/initGlobalGameData.h"
+#include "shell/speech.h"
 
 namespace {
 
@@ -128,6 +129,27 @@ void BM_GameFrame(benchmark::State& state) {
     freeEverything(&game);
 }
 
+// The same frame, with a draw's words said in each: far more speech than any player makes, so
+// that what a call costs shows. scripts/bench runs it with a screen reader on and off.
+void BM_GameFrameSpeaking(benchmark::State& state) {
+    Canvas canvas;
+    GameData game{};
+    initializeEverything(canvas.log, canvas.renderer, &game, kPairs);
+    game.cards.firstCardIndex = 0;
+    game.cards.secondCardIndex = 1;
+    game.cards.messageKind = MessageKind::MESSAGE_WHAT_A_PITY;
+    openSpeech(canvas.log);
+    for (auto _ : state) {
+        game.renderDelay.previousTicks = SDL_GetTicks64() - kFramePeriodMs;  // always due
+        displayEverythingInScreen(canvas.renderer, &game);
+        speak(
+            "pieuvre. He non, Dommage... Pioches effectu\xc3\xa9"
+            "es : 1");
+    }
+    closeSpeech();
+    freeEverything(&game);
+}
+
 // A 63-pair game in the middle of play, two pairs found and two cards up, as the page keeps it.
 std::string keptMidGame(const Canvas& canvas) {
     GameData game{};
@@ -225,6 +247,7 @@ BENCHMARK(BM_BareSdlSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameSpeaking)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeptGameSetUp)->Unit(benchmark::kMillisecond);
@@ -244,6 +267,8 @@ public:
         ConsoleReporter::Finalize();
         ratio("game set-up (63 pairs)", "BM_GameSetUp", "BM_BareSdlSetUp");
         ratio("game frame (63 pairs)", "BM_GameFrame", "BM_BareSdlFrame");
+        ratio("game frame, a text said in each", "BM_GameFrameSpeaking", "BM_GameFrame",
+              "the same frame silent");
         ratio("snapshot written", "BM_SnapshotWrite", "BM_GameFrame", "a game frame");
         ratio("kept game's set-up", "BM_KeptGameSetUp", "BM_GameSetUp", "a new game's");
     }

@@ -19,11 +19,15 @@ for arg in "$@"; do
   esac
 done
 
-packages=(g++ make cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev)
+packages=(g++ make cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+          # the cards' French names for the screen reader, from the Unicode CLDR, on every port
+          python3 unicode-cldr-core
+          # Linux: speech-dispatcher's client, the session bus (is a screen reader on?), X (less
+          # motion?)
+          libspeechd-dev libdbus-1-dev libx11-dev)
 # scripts/build-libs unpacks .tar.xz sources, which a minimal Debian cannot.
 ((windows)) && packages+=(g++-mingw-w64-x86-64-posix zip xz-utils)
-# The cards' French names for the screen reader come from the Unicode CLDR.
-((web)) && packages+=(emscripten xz-utils python3 unicode-cldr-core)
+((web)) && packages+=(emscripten xz-utils)
 if ((test)); then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
              x11-utils desktop-file-utils appstream tesseract-ocr tesseract-ocr-eng shellcheck
@@ -32,7 +36,10 @@ if ((test)); then
              # without recommends, libwine needs these listed
              libxcursor1 libxi6 libxcomposite1 libxinerama1 libxxf86vm1
              # the browser engines: Chromium, Firefox, and WebKit through its WebDriver
-             chromium firefox-esr webkit2gtk-driver)
+             chromium firefox-esr webkit2gtk-driver
+             # what a blind player's desktop runs: a speech server, a session bus with the
+             # accessibility bus; and a desktop's settings for X programs
+             speech-dispatcher dbus-daemon dbus-bin at-spi2-core xsettingsd)
   # A Node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
@@ -44,12 +51,15 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   command -v c++ >/dev/null 2>&1 || needed+=("a C++20 compiler (c++)")
   command -v cmake >/dev/null 2>&1 || needed+=("CMake 3.20 or later")
   if command -v pkg-config >/dev/null 2>&1; then
-    for module in 'sdl2 >= 2.0.18' SDL2_image SDL2_ttf; do
+    for module in 'sdl2 >= 2.0.18' SDL2_image SDL2_ttf speech-dispatcher dbus-1 x11; do
       pkg-config --exists "$module" || needed+=("the development files of $module")
     done
   else
-    needed+=("pkg-config, and the development files of SDL2 2.0.18 or later, SDL2_image and SDL2_ttf")
+    needed+=("pkg-config, and the development files of SDL2 2.0.18 or later, SDL2_image, SDL2_ttf, speech-dispatcher's client (libspeechd), libdbus-1 and libX11")
   fi
+  command -v python3 >/dev/null 2>&1 || needed+=("Python 3")
+  [[ -f /usr/share/unicode/cldr/common/annotations/fr.xml ]] ||
+    needed+=("the Unicode CLDR's common data in /usr/share/unicode/cldr/common (or TAVRIN_CLDR_DIR)")
   [[ -z "${1:-}" && ${#needed[@]} -eq 0 ]] && exit 0
   if [[ -n "${1:-}" ]]; then
     echo "$1 needs Debian's packages and apt. Without them, the game builds and its in-process" \

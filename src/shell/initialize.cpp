@@ -8,6 +8,7 @@
 
 #include "menu/instructionsMenuPrincipal.h"
 #include "shell/openFile.h"
+#include "shell/speech.h"
 
 void runGame() {
     std::FILE* logFile = initializeLogFile(kPrefOrganisation, kPrefApplication, kLogFileName);
@@ -110,7 +111,9 @@ void setWindowIcon(std::FILE* logFile, SDL_Window* window, const char* imagePath
 
 void runGameIfContextInitialized(std::FILE* logFile, SDL_Renderer* renderer, SDL_Window* window) {
     if (renderer != nullptr && window != nullptr) {
+        openSpeech(logFile);
         mainMenuContext(logFile, renderer);
+        closeSpeech();
     }
 }
 

@@ -95,16 +95,20 @@ diff "$expected" "$work/actual" >&2 || fail "package contents differ from the ex
 awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$contents" | grep . &&
   fail "entries not owned by root or with odd directory modes"
 
-# Runtime libraries only: what the program links, plus the GL library SDL opens at run time.
+# Runtime libraries only: what the program links (speech-dispatcher's client among them), plus
+# the GL library SDL opens at run time; the speech server itself is only recommended.
 mapfile -t depends < <(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/([^)]*)//; s/ //g' | grep .)
 allowed=" libc6 libgcc-s1 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libgl1 "
+allowed+="libspeechd2 libdbus-1-3 libx11-6 "
 for d in "${depends[@]}"; do
   [[ $allowed == *" $d "* ]] || fail "unexpected dependency $d in: $(dpkg-deb -f "$deb" Depends)"
 done
-for d in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libgl1; do
+for d in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libgl1 libspeechd2; do
   [[ " ${depends[*]} " == *" $d "* ]] || fail "no dependency on $d: $(dpkg-deb -f "$deb" Depends)"
 done
-[[ -z $(dpkg-deb -f "$deb" Pre-Depends Recommends) ]] || fail "unexpected Pre-Depends or Recommends"
+[[ -z $(dpkg-deb -f "$deb" Pre-Depends) ]] || fail "unexpected Pre-Depends"
+[[ $(dpkg-deb -f "$deb" Recommends) == speech-dispatcher ]] ||
+  fail "Recommends: '$(dpkg-deb -f "$deb" Recommends)', not speech-dispatcher"
 
 # One version everywhere: the package, the AppStream release and both manual pages.
 root=$work/root

@@ -82,11 +82,13 @@ check_man_pages() {
     if [[ $lang == en ]]; then
       has 'NAME tavrin - memory card game: find the pairs' 'Escape ends the game' \
         'a tap on a touch screen does what the left mouse button does,' \
-        'a tap anywhere turns them back'
+        'a tap anywhere turns them back' \
+        'While a screen reader runs, the game says in French, through speech-dispatcher(1),'
     else
       has "NOM tavrin - $TAVRIN_KIND : trouvez les paires" 'Échap quitte le jeu' \
         "toucher un écran tactile fait comme le bouton gauche" \
-        "toucher l’écran n’importe où les cache"
+        "toucher l’écran n’importe où les cache" \
+        "Pendant qu’un lecteur d’écran tourne, le jeu dit en français, par speech-dispatcher(1),"
     fi
     has "$TAVRIN_WINDOW_WIDTH × $TAVRIN_WINDOW_HEIGHT pixels" \
       "$TAVRIN_ORGANISATION/$TAVRIN_NAME/gameLogs.txt"

@@ -82,6 +82,10 @@ void __real__Z26initializeMainMenuGraphicsP8_IO_FILEP12SDL_RendererP10MenuScreen
                                                                                  MenuScreen*);
 void __real__Z22freeMainMenuRessourcesP10MenuScreen(MenuScreen*);
 
+// The program run here by the thousand games never reaches the machine's own speech server,
+// whatever screen reader its user runs.
+void __wrap__Z5speakPKc(const char*) {}
+
 void __wrap__Z12updateEventsP10InputState(InputState* input) {
     if (driver().beforeEvents) {
         driver().beforeEvents(input);

@@ -26,8 +26,10 @@ speechd_start() {
   dir=$(cd "$1" && pwd)
   : >"$dir/spoken.txt"
   # The system's own symbol tables, so that texts reach the output as a player's system turns
-  # them; one module for every language, which never splits a text into sentences ("\n" never
-  # comes in a spoken text; an empty list means the default one).
+  # them; one module for every language, which never splits a text into sentences: its
+  # delimiters are read as plain characters (a written "\n" is a backslash and an n, which cut
+  # "bien joué" after its n; an empty list means the default one), so the list holds the one
+  # character no text says, the unit separator.
   cat >"$dir/conf/speechd.conf" <<EOF
 LogLevel 5
 LogDir "$dir/log"
@@ -46,7 +48,7 @@ EOF
   # The module puts the text inside single quotes, its own quotes escaped.
   cat >"$dir/conf/modules/record.conf" <<EOF
 GenericExecuteSynth "printf '%s\\\\t%s\\\\n' '\$LANGUAGE' '\$DATA' >> $dir/spoken.txt"
-GenericDelimiters "\\n"
+GenericDelimiters "$(printf '\037')"
 GenericLanguage "fr" "fr" "utf-8"
 GenericLanguage "en" "en" "utf-8"
 AddVoice "fr" "MALE1" "fr"

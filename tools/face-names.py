@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the C++ table of the card faces' French names, which the browser's screen reader says.
+"""Writes the C++ table of the card faces' French names, which screen readers say.
 
 Each face is an emoji picture (tools/make_assets.cpp lists them by code point); its name is the
 one the Unicode CLDR gives that emoji in French for speech ("tts"), never typed here.
@@ -37,7 +37,7 @@ def main(assets, cldr, output):
         lines.append('    "{}",  // {}'.format(name.replace('\\', '\\\\').replace('"', '\\"'), number))
 
     with open(output, 'w', encoding='utf-8') as out:
-        out.write(f'''// Made by ports/web/face-names.py from the Unicode CLDR's French names: do not edit.
+        out.write(f'''// Made by tools/face-names.py from the Unicode CLDR's French names: do not edit.
 #include <array>
 
 #include "shell/speech.h"

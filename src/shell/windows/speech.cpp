@@ -1,0 +1,7 @@
+#include "shell/speech.h"
+
+void openSpeech(std::FILE*) {}
+
+void closeSpeech() {}
+
+void speak(const char*) {}

@@ -5,7 +5,7 @@
 // then where the main thread's blocking time goes in the build's median run, from Lighthouse's
 // own audits and from the run's performance trace. A figure, not a test (bench/README.md).
 //   npm ci --prefix bench/lighthouse   (Lighthouse, kept apart from the tests' modules)
-//   node bench/web_lighthouse.mjs [RUNS] [DIST]
+//   node bench/web_lighthouse.mjs [RUNS] [DIST] [OTHER_DIST]
 // CHROME_PATH names the browser (Debian's chromium by default).
 import { execFile } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -18,6 +18,8 @@ import { serve } from '../tools/web/serve.mjs';
 const here = (path) => fileURLToPath(new URL(path, import.meta.url));
 const runs = Number(process.argv[2] ?? 5);
 const dist = process.argv[3] ?? process.env.TAVRIN_WEB_DIST ?? here('../dist/web/');
+// Another build of the game, measured in the same run (TAVRIN_OTHER_NAME names it).
+const other = process.argv[4];
 const lighthouse = here('lighthouse/node_modules/lighthouse/cli/index.js');
 const chrome = process.env.CHROME_PATH ?? '/usr/bin/chromium';
 // As root, Chromium starts only without its sandbox; software WebGL, as the tests have it.
@@ -40,11 +42,19 @@ function baselineOf(folder) {
 }
 
 const run = promisify(execFile);
+// Lighthouse now and then loses the start of its trace (NO_NAVSTART): that run is made again.
 async function audit(url, out) {
-  await run(process.execPath, [lighthouse, url, '--quiet', '--output=json', `--output-path=${out}.json`,
-    '--save-assets', '--only-categories=performance,accessibility,best-practices',
-    `--chrome-flags=${chromeFlags.join(' ')}`], { env: { ...process.env, CHROME_PATH: chrome }, maxBuffer: 1 << 26 });
-  return JSON.parse(readFileSync(`${out}.json`, 'utf8'));
+  for (let attempt = 1; ; attempt++) {
+    try {
+      await run(process.execPath, [lighthouse, url, '--quiet', '--output=json', `--output-path=${out}.json`,
+        '--save-assets', '--only-categories=performance,accessibility,best-practices',
+        `--chrome-flags=${chromeFlags.join(' ')}`], { env: { ...process.env, CHROME_PATH: chrome }, maxBuffer: 1 << 26 });
+      return JSON.parse(readFileSync(`${out}.json`, 'utf8'));
+    } catch (error) {
+      if (attempt === 3 || !/NO_NAVSTART|NO_FCP|PROTOCOL_TIMEOUT/.test(String(error.stderr))) throw error;
+      process.stderr.write(`run again: ${String(error.stderr).trim()}\n`);
+    }
+  }
 }
 
 const metrics = {
@@ -106,7 +116,9 @@ function blockingTasks(tracePath) {
 
 const scratch = mkdtempSync(join(tmpdir(), 'tavrin-lighthouse-'));
 const baseline = baselineOf(dist);
-const pages = [{ name: 'the game', root: dist, reports: [] }, { name: 'baseline', root: baseline, reports: [] }];
+const pages = [{ name: 'the game', root: dist, reports: [] },
+  ...(other ? [{ name: process.env.TAVRIN_OTHER_NAME ?? 'other build', root: other, reports: [] }] : []),
+  { name: 'baseline', root: baseline, reports: [] }];
 try {
   for (let round = 0; round < runs; round++) {
     for (const page of round % 2 ? [...pages].reverse() : pages) {
@@ -128,28 +140,30 @@ try {
     const cells = pages.map((p) => median(p.reports.map(({ report }) => pick(report))));
     console.log(`  ${label.padEnd(34)}${cells.map((v) => v.toFixed(label.endsWith('score') ? 2 : label.endsWith('ms') || label.endsWith('KiB') ? 0 : 2).padStart(12)).join('')}`);
   }
-  // The game's run of median blocking time.
-  const game = pages[0].reports;
-  const byBlocking = [...game].sort((a, b) => a.report.audits['total-blocking-time'].numericValue -
-    b.report.audits['total-blocking-time'].numericValue);
-  const { out, report } = byBlocking[Math.floor(byBlocking.length / 2)];
-  console.log(`\nThe game's median run (blocking ${report.audits['total-blocking-time'].numericValue.toFixed(0)} ms):`);
-  console.log('  main thread work by kind (simulated, ms):');
-  for (const item of report.audits['mainthread-work-breakdown'].details.items) {
-    console.log(`    ${item.groupLabel.padEnd(32)}${item.duration.toFixed(0).padStart(8)}`);
-  }
-  console.log('  JavaScript by file (simulated, ms: total, evaluation, compiling):');
-  for (const item of report.audits['bootup-time'].details.items) {
-    console.log(`    ${String(item.url).split('/').pop().padEnd(32)}${item.total.toFixed(0).padStart(8)}${item.scripting.toFixed(0).padStart(8)}${item.scriptParseCompile.toFixed(0).padStart(8)}`);
-  }
-  console.log('  long tasks (simulated, ms):');
-  for (const item of report.audits['long-tasks'].details?.items ?? []) {
-    console.log(`    at ${item.startTime.toFixed(0).padStart(6)}, ${item.duration.toFixed(0).padStart(6)}: ${String(item.url).split('/').pop()}`);
-  }
-  const trace = readdirSync(scratch).find((f) => f.startsWith(out.split('/').pop()) && f.endsWith('.trace.json'));
-  if (trace) {
-    console.log('  the trace\'s blocking tasks as observed here, unthrottled (ms), and their largest parts by self time:');
-    blockingTasks(join(scratch, trace)).forEach((line) => console.log(`    ${line}`));
+  // Each build's run of median blocking time.
+  for (const build of pages.slice(0, -1)) {
+    const game = build.reports;
+    const byBlocking = [...game].sort((a, b) => a.report.audits['total-blocking-time'].numericValue -
+      b.report.audits['total-blocking-time'].numericValue);
+    const { out, report } = byBlocking[Math.floor(byBlocking.length / 2)];
+    console.log(`\n${build.name}, the median run (blocking ${report.audits['total-blocking-time'].numericValue.toFixed(0)} ms):`);
+    console.log('  main thread work by kind (simulated, ms):');
+    for (const item of report.audits['mainthread-work-breakdown'].details.items) {
+      console.log(`    ${item.groupLabel.padEnd(32)}${item.duration.toFixed(0).padStart(8)}`);
+    }
+    console.log('  JavaScript by file (simulated, ms: total, evaluation, compiling):');
+    for (const item of report.audits['bootup-time'].details.items) {
+      console.log(`    ${String(item.url).split('/').pop().padEnd(32)}${item.total.toFixed(0).padStart(8)}${item.scripting.toFixed(0).padStart(8)}${item.scriptParseCompile.toFixed(0).padStart(8)}`);
+    }
+    console.log('  long tasks (simulated, ms):');
+    for (const item of report.audits['long-tasks'].details?.items ?? []) {
+      console.log(`    at ${item.startTime.toFixed(0).padStart(6)}, ${item.duration.toFixed(0).padStart(6)}: ${String(item.url).split('/').pop()}`);
+    }
+    const trace = readdirSync(scratch).find((f) => f.startsWith(out.split('/').pop()) && f.endsWith('.trace.json'));
+    if (trace) {
+      console.log('  the trace\'s blocking tasks as observed here, unthrottled (ms), and their largest parts by self time:');
+      blockingTasks(join(scratch, trace)).forEach((line) => console.log(`    ${line}`));
+    }
   }
 } finally {
   rmSync(baseline, { recursive: true, force: true });

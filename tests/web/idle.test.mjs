@@ -2,7 +2,9 @@
 // vignettes held still (the page asks for less motion) and an idle board draw no frame and keep
 // the main thread nearly free, their pictures unchanged; a press wakes the game at once, the
 // setting's change too, and what a press changes is drawn within a browser frame of it.
+// TAVRIN_SHOTS_DIR=<dir> keeps the screenshots before and after each idle stretch.
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
 import { test } from 'node:test';
 import { engineName, launch } from '../../tools/web/browser.mjs';
 import { mainThreadShare } from '../../tools/web/busy.mjs';
@@ -65,9 +67,15 @@ async function settled(page, game) {
   }
 }
 
+// The canvas kept as a file, with TAVRIN_SHOTS_DIR.
+const shots = process.env.TAVRIN_SHOTS_DIR;
+const keep = (game, name) => shots && within(15000, 'keeping a screenshot', game.page.screenshot({
+  path: join(shots, `idle-${name}.png`), clip: { x: game.left, y: game.top, width: WIDTH, height: HEIGHT } }));
+
 // Ten seconds without a frame: the same picture after them, and the main thread hardly busy.
 async function staysIdle(page, game, what) {
   const before = await settled(page, game);
+  await keep(game, `${what.replace(/[ ,]+/g, '-')}-before`);
   const frames = await drawn(page);
   await within(10000, 'leaving the frames alone', page.evaluate(() => {
     window.counting = false;
@@ -79,6 +87,7 @@ async function staysIdle(page, game, what) {
     window.pacing.watch();
   }));
   const after = await game.shot();
+  await keep(game, `${what.replace(/[ ,]+/g, '-')}-after`);
   const framesAfter = await drawn(page);
   console.log(`${what}: main thread busy ${share.toFixed(3)} over ${IDLE_MS / 1000} s, ${framesAfter - frames} frames drawn`);
   assert.equal(framesAfter - frames, 0, `${what}: frames drawn while nothing changed`);

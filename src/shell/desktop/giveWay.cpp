@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-// The desktop loops never sleep, and draw every frame.
+// The desktop's loops draw every frame and never sleep, but the replay screen's, a whole period
+// each turn.
 void giveWayUntil(GiveWay*, std::uint64_t, WakeAccuracy) {}
 void giveWayForPeriod(GiveWay*, std::uint32_t periodMs, bool) {
     SDL_Delay(periodMs);

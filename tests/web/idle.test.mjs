@@ -14,7 +14,7 @@ import {
   EASY_BUTTON, HEIGHT, ONE_TO_ONE, WIDTH, cardCentre, cardPixels, isEasyBoard, isTitleScreen,
 } from '../../tools/web/screens.mjs';
 import { serve } from '../../tools/web/serve.mjs';
-import { scale, sleep, step, within } from '../../tools/web/within.mjs';
+import { scale, step, within } from '../../tools/web/within.mjs';
 
 // The most of the main thread a screen that waits for the player may keep busy: drawing a frame
 // every 16 ms kept 0.07 to 0.15 of it (bench/README.md).
@@ -57,13 +57,15 @@ async function prepare(page) {
   }));
 }
 
-// The screen once two screenshots in a row are the same and no frame came between them.
+// The screen once two screenshots in a row are the same and no frame came between them; on a
+// screen that never stops drawing, the last one after a minute, for the checks to refuse.
 async function settled(page, game) {
+  const deadline = Date.now() + 60000 * scale;
   for (;;) {
     const frames = await drawn(page);
     const first = whole(await game.shot());
     const second = await game.shot();
-    if (whole(second) === first && await drawn(page) === frames) return second;
+    if ((whole(second) === first && await drawn(page) === frames) || Date.now() > deadline) return second;
   }
 }
 

@@ -4,30 +4,33 @@
 // then runs
 //   node bench/web_pacing.mjs NEW_DIST BASELINE_DIST [SECONDS] [ROUNDS] [ENGINES]
 // ENGINES: comma-separated, of tools/web/browser.mjs's (all three by default).
-// For each engine and build: the main thread's busy share on the title screen and on an idle
-// easy board, read two ways: in Chromium from CDP (Performance.getMetrics, TaskDuration over
+// For each engine and build: the main thread's busy share on the title screen, on the title screen
+// with its vignettes held still (the page asking for less motion) and on an idle easy board, the
+// probe's own animation frames left out, read two ways: in Chromium from CDP (Performance.getMetrics, TaskDuration over
 // Timestamp, in thread ticks), and in every engine from /proc, as the CPU time of the main thread
 // of the busiest content process the benchmark started (a proxy: it counts the thread's own work
 // in the kernel too); the frames the game drew (WebGL clears) and the frames that showed them
 // (animation frames after a draw); and the vignettes' step period, from the widths the frames draw
 // them at (the quads SDL uploads to WebGL): a step changes one vignette's width by one pixel, and
 // a turn is TURN_STEPS of them; and the frames drawn while a game is played, each change kept
-// in the page's storage, beside the same play with the storage writing nothing.
-import { readFileSync, readdirSync } from 'node:fs';
+// in the page's storage, beside the same play with the storage writing nothing. The baseline's
+// column is named TAVRIN_BASELINE_NAME (another build of the game, to compare with).
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { engineNames, launch } from '../tools/web/browser.mjs';
+import { mainThreadShare } from '../tools/web/busy.mjs';
 import { Game } from '../tools/web/drive.mjs';
 import {
   EASY_BUTTON, HEIGHT, ONE_TO_ONE, WIDTH, isEasyBoard, isTitleScreen,
 } from '../tools/web/screens.mjs';
-import { installPacingProbe, stepsShown } from '../tools/web/pacing.mjs';
+import { installMotionSwitch, installPacingProbe, stepsShown } from '../tools/web/pacing.mjs';
 import { serve } from '../tools/web/serve.mjs';
 import { sleep, within } from '../tools/web/within.mjs';
 
 const here = (path) => fileURLToPath(new URL(path, import.meta.url));
 const builds = [
   { name: 'this build', dist: process.argv[2] ?? here('../dist/web/') },
-  { name: 'baseline', dist: process.argv[3] ?? here('../dist/web-baseline/') },
+  { name: process.env.TAVRIN_BASELINE_NAME ?? 'baseline', dist: process.argv[3] ?? here('../dist/web-baseline/') },
 ];
 const seconds = Number(process.argv[4] ?? 10);
 const rounds = Number(process.argv[5] ?? 2);
@@ -45,66 +48,18 @@ const median = (values) => {
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 const gaps = (times) => times.slice(1).map((t, i) => t - times[i]);
 
-// The processes this benchmark started, and theirs, with their command lines.
-function descendants(root = process.pid) {
-  const children = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const found = [];
-  const visit = (pid) => (children.get(pid) ?? []).forEach((child) => { found.push(child); visit(child); });
-  visit(root);
-  return found.map((pid) => {
-    try {
-      return { pid, command: readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ') };
-    } catch {
-      return null;
-    }
-  }).filter(Boolean);
-}
-
-// Where each engine runs a page's scripts.
-const contentProcess = {
-  chromium: (command) => command.includes('--type=renderer'),
-  firefox: (command) => command.includes('-contentproc') && / tab( |$)/.test(command),
-  webkit: (command) => /WebKitWebProcess/.test(command),
-};
-
-// Clock ticks of a process's main thread (its first: the thread id is the process id).
-function mainThreadTicks(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    return Number(fields[11]) + Number(fields[12]);  // utime, stime
-  } catch {
-    return NaN;
-  }
-}
-const TICKS_PER_SECOND = 100;
-
 // The busy share of the busiest content process's main thread during ms; with CDP, Chromium's
 // own count of the same thread's tasks too.
-async function busyShare(engine, cdp, ms) {
-  const pids = descendants().filter(({ command }) => contentProcess[engine](command)).map(({ pid }) => pid);
+async function busyShare(page, engine, cdp, ms) {
   const read = async () => Object.fromEntries(
     (await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  // The probe's own animation frames left out: a screen that draws nothing asks for none.
+  await page.evaluate(() => window.pacing.still());
   const before = cdp ? await read() : null;
-  const ticksBefore = pids.map(mainThreadTicks);
-  const started = performance.now();
-  await sleep(ms);
-  const ticksNow = pids.map(mainThreadTicks);
-  const wall = (performance.now() - started) / 1000;
-  const proc = Math.max(0, ...ticksNow.map((t, i) => (t - ticksBefore[i]) / TICKS_PER_SECOND / wall).filter(Number.isFinite));
+  const proc = await mainThreadShare(engine, ms);
+  const now = cdp ? await read() : null;
+  await page.evaluate(() => window.pacing.watch());
   if (!cdp) return { proc, cdp: NaN };
-  const now = await read();
   return { proc, cdp: (now.TaskDuration - before.TaskDuration) / (now.Timestamp - before.Timestamp) };
 }
 
@@ -113,7 +68,7 @@ async function framePeriods(page, ms) {
   await page.evaluate(() => { window.pacing.drawn = []; window.pacing.shown = []; });
   await sleep(ms);
   const { drawn, shown } = await page.evaluate(() => window.pacing);
-  return { drawn: gaps(drawn), shown: gaps(shown) };
+  return { drawn: gaps(drawn), shown: gaps(shown), count: drawn.length };
 }
 
 // The vignette steps the frames showed during ms: each frame's widths come from the page's probe.
@@ -141,8 +96,12 @@ async function playedFramePeriods(page, game, ms, keeping) {
       return keeping ? window.realSetItem.apply(this, args) : undefined;
     };
   }, keeping);
+  // Each press's time, read on the page just before it is sent.
+  const mark = () => page.evaluate(() => window.pacing.presses.push(performance.now()));
+  await page.evaluate(() => { window.pacing.presses = []; });
   const click = async (place) => {
     await game.move(96 + 68 * (place % 14), 96 + 68 * Math.floor(place / 14));
+    await mark();
     await page.mouse.down();
     await page.mouse.up();
   };
@@ -158,18 +117,26 @@ async function playedFramePeriods(page, game, ms, keeping) {
     await paced(() => click(place));
     await paced(() => click(place + 1));
     await paced(async () => {
+      await mark();
       await page.keyboard.down('Space');
       await page.keyboard.up('Space');
     });
   }
-  const { drawn, writes } = await page.evaluate(() => ({ drawn: window.pacing.drawn, writes: window.keptWrites }));
-  return { drawn: gaps(drawn), writes, seconds: (Date.now() - started) / 1000 };
+  const { drawn, presses, writes } = await page.evaluate(() => (
+    { drawn: window.pacing.drawn, presses: window.pacing.presses, writes: window.keptWrites }));
+  // A build that draws only what changes draws a change's frames (a second card, its verdict a
+  // turn later) one period apart, then none until the next action.
+  const change = gaps(drawn).filter((gap) => gap < PLAY_PACE_MS / 2);
+  // Every press changes the board: from each to the first frame drawn after it.
+  const latency = presses.map((t) => (drawn.find((d) => d > t) ?? NaN) - t).filter(Number.isFinite);
+  return { drawn: change, latency, count: drawn.length, writes, seconds: (Date.now() - started) / 1000 };
 }
 
 async function measure(engine, browser, server) {
   const context = await within(30000, 'new context', browser.newContext({ viewport }));
   const page = await within(30000, 'new page', context.newPage());
   await within(10000, 'installing the pacing probe', installPacingProbe(page));
+  await within(10000, 'installing the motion switch', installMotionSwitch(page));
   try {
     const game = new Game(page);
     await within(60000, 'navigation', page.goto(server.url, { timeout: 60000 }));
@@ -182,16 +149,23 @@ async function measure(engine, browser, server) {
     const cdp = engine === 'chromium' ? await context.newCDPSession(page) : null;
     await cdp?.send('Performance.enable', { timeDomain: 'threadTicks' });
     await sleep(1000);
-    const titleShare = await busyShare(engine, cdp, seconds * 1000);
+    const titleShare = await busyShare(page, engine, cdp, seconds * 1000);
     const titleFrames = await framePeriods(page, 3000);
     const steps = await stepPeriod(page, seconds * 1000);
+    await page.evaluate(() => window.setLessMotion(true));
+    await sleep(1000);
+    const stillShare = await busyShare(page, engine, cdp, seconds * 1000);
+    const stillFrames = await framePeriods(page, 3000);
+    await page.evaluate(() => window.setLessMotion(false));
     await game.press('left', ...EASY_BUTTON, 'the easy board', isEasyBoard);
     await sleep(1000);
-    const boardShare = await busyShare(engine, cdp, seconds * 1000);
+    const boardShare = await busyShare(page, engine, cdp, seconds * 1000);
     const boardFrames = await framePeriods(page, 3000);
     const playedFrames = await playedFramePeriods(page, game, seconds * 1000, true);
     const unkeptFrames = await playedFramePeriods(page, game, seconds * 1000, false);
-    return { titleShare, boardShare, steps, titleFrames, boardFrames, playedFrames, unkeptFrames };
+    return {
+      titleShare, stillShare, boardShare, steps, titleFrames, stillFrames, boardFrames, playedFrames, unkeptFrames,
+    };
   } finally {
     await context.close();
   }
@@ -227,8 +201,10 @@ console.log(`${rounds} rounds of ${seconds} s per screen, viewport ${viewport.wi
 console.log(`  ${''.padEnd(50)}${columns.map((c) => c.engine.padStart(12)).join('')}`);
 console.log(`  ${''.padEnd(50)}${columns.map((c) => c.build.name.padStart(12)).join('')}`);
 row('main thread busy, title screen, /proc', (r) => r.titleShare.proc, 3);
+row('main thread busy, title screen held still, /proc', (r) => r.stillShare.proc, 3);
 row('main thread busy, idle easy board, /proc', (r) => r.boardShare.proc, 3);
 row('main thread busy, title screen, CDP', (r) => r.titleShare.cdp, 3);
+row('main thread busy, title screen held still, CDP', (r) => r.stillShare.cdp, 3);
 row('main thread busy, idle easy board, CDP', (r) => r.boardShare.cdp, 3);
 row(`vignette step period, ms (${STEP_MS} by design)`, (r) => r.steps.step);
 row(`one round of four turns, ms (${STEP_MS * 4 * TURN_STEPS} by design)`,
@@ -236,11 +212,13 @@ row(`one round of four turns, ms (${STEP_MS * 4 * TURN_STEPS} by design)`,
 row(`title frames drawn, median period, ms (${FRAME_MS})`, (r) => median(r.titleFrames.drawn));
 row('title frames drawn, mean period, ms', (r) => mean(r.titleFrames.drawn));
 row('title frames shown, median period, ms', (r) => median(r.titleFrames.shown));
-row('board frames drawn, median period, ms', (r) => median(r.boardFrames.drawn));
-row('board frames drawn, mean period, ms', (r) => mean(r.boardFrames.drawn));
-row('board frames shown, median period, ms', (r) => median(r.boardFrames.shown));
-row('played board frames drawn, mean period, ms', (r) => mean(r.playedFrames.drawn));
-row('played, storage writing nothing, mean period, ms', (r) => mean(r.unkeptFrames.drawn));
+row('still title frames drawn in 3 s', (r) => r.stillFrames.count, 1);
+row('idle board frames drawn in 3 s', (r) => r.boardFrames.count, 1);
+row('played board frames drawn a second', (r) => r.playedFrames.count / r.playedFrames.seconds, 1);
+row('played: a press to its frame, median, ms', (r) => median(r.playedFrames.latency));
+row('played: a press to its frame, 90th percentile, ms', (r) => [...r.playedFrames.latency].sort((a, b) => a - b)[Math.floor(r.playedFrames.latency.length * 0.9)]);
+row('played: one change\'s frames, mean period, ms', (r) => mean(r.playedFrames.drawn));
+row('played, storage writing nothing, a press to its frame, median', (r) => median(r.unkeptFrames.latency));
 row('played board: games kept (storage writes) a second', (r) => r.playedFrames.writes / r.playedFrames.seconds, 1);
 row('vignette steps counted', (r) => r.steps.steps, 0);
 for (const { engine, build, results } of columns) {
@@ -248,9 +226,10 @@ for (const { engine, build, results } of columns) {
   const step = mean(results.map((r) => r.steps.step));
   const frame = mean(results.map((r) => mean(r.titleFrames.drawn)));
   const played = mean(results.map((r) => mean(r.playedFrames.drawn)));
-  const unkept = mean(results.map((r) => mean(r.unkeptFrames.drawn)));
+  const unkept = mean(results.map((r) => median(r.unkeptFrames.latency)));
+  const kept = mean(results.map((r) => median(r.playedFrames.latency)));
   console.log(`${engine}: steps ${within5(step, STEP_MS) ? 'within' : 'NOT within'} 5% of ${STEP_MS} ms, ` +
     `frames ${within5(frame, FRAME_MS) ? 'within' : 'NOT within'} 5% of ${FRAME_MS} ms, ` +
-    `frames of a game played with every change kept ${within5(played, FRAME_MS) ? 'within' : 'NOT within'} 5% of ${FRAME_MS} ms, ` +
-    `${(played / unkept).toFixed(3)} times those played with storage writing nothing`);
+    `a change's frames of a game played with every change kept ${played.toFixed(2)} ms apart, ` +
+    `a press drawn ${kept.toFixed(1)} ms after it (median), ${unkept.toFixed(1)} ms with storage writing nothing`);
 }

@@ -3,10 +3,25 @@
 #include "game/boardGeometry.h"
 #include "game/displayText.h"
 #include "shell/focusRing.h"
+#include "shell/giveWay.h"
 #include "shell/timer.h"
+
+BoardFrame boardFrameOf(const GameData* gameData) {
+    const CardsData& cards = gameData->cards;
+    return {cards.pickState,  cards.firstCardIndex,   cards.secondCardIndex, cards.messageKind,
+            cards.drawsCount, gameData->cursorColumn, gameData->cursorRow,   gameData->focusShown};
+}
+
+bool isBoardOnScreen(const GameData* gameData) {
+    return gameData->frameShown && boardFrameOf(gameData) == gameData->shownFrame;
+}
 
 bool displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData) {
     if (!hasTimeElapsed(&gameData->renderDelay, kFramePeriodMs)) {
+        return false;
+    }
+    // Left out, the frame leaves the clock as it was: the next change draws at once.
+    if (isBoardOnScreen(gameData) && lastFrameStillShown()) {
         return false;
     }
     // The game's green was set when the game started; no colour is set per frame.
@@ -16,6 +31,8 @@ bool displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData) {
     displayText(renderer, gameData);
     SDL_RenderPresent(renderer);
     joinTimePoints(&gameData->renderDelay);
+    gameData->shownFrame = boardFrameOf(gameData);
+    gameData->frameShown = true;
     return true;
 }
 

@@ -9,8 +9,12 @@
 
 constexpr std::uint32_t kFramePeriodMs = 16;
 
-// Draws and presents the board once a frame period has passed since the last; true if it did.
+// Draws and presents the board once a frame period has passed since the last, unless it would
+// show what the screen shows; true if it did.
 bool displayEverythingInScreen(SDL_Renderer* renderer, GameData* gameData);
+BoardFrame boardFrameOf(const GameData* gameData);
+// Whether the board as it is now is what the last frame drew.
+bool isBoardOnScreen(const GameData* gameData);
 void displayCards(SDL_Renderer* renderer, GameData* gameData);
 void displayOrQuitLoop(SDL_Renderer* renderer, GameData* gameData, std::uint32_t* index,
                        int column);

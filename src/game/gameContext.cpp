@@ -204,10 +204,17 @@ void gameMainLoop(SDL_Renderer* renderer, InputState* input, GameData* gameData)
     GiveWay giveWay;
     giveWayInitialisation(&giveWay);
     while (!gameData->exitRequested) {
+        const BoardFrame before = boardFrameOf(gameData);
         gameLoopIteration(renderer, input, gameData);
         if (!gameData->exitRequested) {
-            giveWayUntil(&giveWay, nextDueTicks(&gameData->renderDelay, kFramePeriodMs),
-                         WakeAccuracy::Frame);
+            // A turn that changed nothing, drawn and with no release to come, leaves nothing for
+            // the next to do until the player acts.
+            const bool settled = boardFrameOf(gameData) == before && isBoardOnScreen(gameData) &&
+                                 !releasesPending(input);
+            giveWayUntil(
+                &giveWay,
+                settled ? kNothingDue : nextDueTicks(&gameData->renderDelay, kFramePeriodMs),
+                WakeAccuracy::Frame);
         }
     }
 }
@@ -356,6 +363,11 @@ void handleReplay(SDL_Renderer* renderer, InputState* input, GameData* gameData)
     SpeechText text{};
     describeEnd(gameData, &text);
     speak(text.data());
+    GiveWay giveWay;
+    giveWayInitialisation(&giveWay);
+    // The one thing that changes here is the focus ring, shown or not.
+    bool frameShown = false;
+    bool ringShown = false;
     while (!gameData->exitRequested) {
         updateEvents(input);
         const SDL_Point pointer{input->mouseX, input->mouseY};
@@ -368,14 +380,21 @@ void handleReplay(SDL_Renderer* renderer, InputState* input, GameData* gameData)
         } else if (input->quit) {
             gameData->exitRequested = true;
         }
-        SDL_RenderClear(renderer);
-        dispReplayButton(renderer, gameData->replayButton, &button);
-        if (input->focusShown && !SDL_RectEmpty(&button)) {
-            drawFocusRing(renderer, &button);
+        const bool ring = input->focusShown && !SDL_RectEmpty(&button);
+        const bool drawn = !(frameShown && ring == ringShown && lastFrameStillShown());
+        if (drawn) {
+            SDL_RenderClear(renderer);
+            dispReplayButton(renderer, gameData->replayButton, &button);
+            if (ring) {
+                drawFocusRing(renderer, &button);
+            }
+            dispFinalDrawCount(renderer, &gameData->drawsCountText);
+            SDL_RenderPresent(renderer);
+            frameShown = true;
+            ringShown = ring;
         }
-        dispFinalDrawCount(renderer, &gameData->drawsCountText);
-        SDL_RenderPresent(renderer);
-        SDL_Delay(kReplayFrameDelayMs);
+        giveWayForPeriod(&giveWay, kReplayFrameDelayMs,
+                         drawn || releasesPending(input) || gameData->exitRequested);
     }
     // The menu must see the button and Enter as released, even if still held.
     input->mouseButtons[SDL_BUTTON_LEFT] = false;

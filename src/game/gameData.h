@@ -35,6 +35,20 @@ struct CardsData {
     std::uint32_t drawsCount;  // completed draws: a draw completes with its second card
 };
 
+// What a frame of the board shows, beyond what is fixed once the game is dealt: a frame that would
+// show the same as the one on screen is left out where the platform keeps that one shown.
+struct BoardFrame {
+    PickState pickState;
+    std::uint32_t firstCardIndex;
+    std::uint32_t secondCardIndex;
+    MessageKind messageKind;
+    std::uint32_t drawsCount;
+    std::int32_t cursorColumn;
+    std::int32_t cursorRow;
+    bool focusShown;
+    bool operator==(const BoardFrame&) const = default;
+};
+
 struct GameData {
     TTF_Font* font;  // kept open for the draws counter
     SDL_Texture** cardFaces;
@@ -57,6 +71,9 @@ struct GameData {
     std::int32_t cursorColumn;
     std::int32_t cursorRow;
     bool focusShown;
+    // The last frame drawn, once there is one.
+    BoardFrame shownFrame;
+    bool frameShown;
 };
 
 // The four message slots, which loading, drawing and release handle as one group.

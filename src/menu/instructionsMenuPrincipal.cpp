@@ -63,16 +63,24 @@ void mainMenuMainLoop(std::FILE* logFile, SDL_Renderer* renderer, InputState* in
     GiveWay giveWay;
     giveWayInitialisation(&giveWay);
     while (!exitRequested) {
+        const MenuFrame before = menuFrameOf(menu);
         mainMenuIteration(logFile, renderer, input, menu, &exitRequested);
-        if (!exitRequested) {
-            // Still vignettes have no step due: only the next frame wakes the loop.
-            const std::uint64_t frameDue = nextDueTicks(&menu->drawDelay, kMenuFramePeriodMs);
-            const std::uint64_t stepDue =
-                menu->vignettesStill ? frameDue + 1
-                                     : nextDueTicks(&menu->animationDelay, kAnimationStepMs);
-            giveWayUntil(&giveWay, std::min(stepDue, frameDue),
-                         stepDue <= frameDue ? WakeAccuracy::Step : WakeAccuracy::Frame);
+        if (exitRequested) {
+            break;
         }
+        // Still vignettes have no step due: only the next frame wakes the loop, and once a turn
+        // has changed nothing, drawn and with no release to come, only the player.
+        if (menu->vignettesStill && menuFrameOf(menu) == before && isMenuOnScreen(menu) &&
+            !releasesPending(input)) {
+            giveWayUntil(&giveWay, kNothingDue, WakeAccuracy::Frame);
+            continue;
+        }
+        const std::uint64_t frameDue = nextDueTicks(&menu->drawDelay, kMenuFramePeriodMs);
+        const std::uint64_t stepDue = menu->vignettesStill
+                                          ? frameDue + 1
+                                          : nextDueTicks(&menu->animationDelay, kAnimationStepMs);
+        giveWayUntil(&giveWay, std::min(stepDue, frameDue),
+                     stepDue <= frameDue ? WakeAccuracy::Step : WakeAccuracy::Frame);
     }
 }
 
@@ -92,30 +100,36 @@ void updateInterface(std::FILE* logFile, SDL_Renderer* renderer, InputState* inp
         updateVignettesAnimation(menu);
     }
     moveButtonFocus(input, menu);
-    pollButtons(logFile, renderer, input, menu);
+    if (pollButtons(logFile, renderer, input, menu)) {
+        menu->frameShown = false;  // the game's last screen is on show
+    }
 }
 
-void pollButtons(std::FILE* logFile, SDL_Renderer* renderer, InputState* input, MenuScreen* menu) {
+bool pollButtons(std::FILE* logFile, SDL_Renderer* renderer, InputState* input, MenuScreen* menu) {
     // Easy, average, hard, in this order: a game started by one may leave the press to the next.
+    bool played = false;
     for (std::int32_t index = 0; index < kButtonCount; ++index) {
         const Difficulty difficulty = difficultyOf(menu, index);
-        checkButtonClick(logFile, renderer, input, difficulty.button, difficulty.centre,
-                         difficulty.pairsCount);
+        played = checkButtonClick(logFile, renderer, input, difficulty.button, difficulty.centre,
+                                  difficulty.pairsCount) ||
+                 played;
     }
-    checkButtonKey(logFile, renderer, input, menu);
+    return checkButtonKey(logFile, renderer, input, menu) || played;
 }
 
-void checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+bool checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                       const ComboTexture* button, SDL_Point centre, std::int32_t pairsCount) {
     // A held button counts, not only a fresh press: moving onto a button while holding starts it.
     if (!input->mouseButtons[SDL_BUTTON_LEFT]) {
-        return;
+        return false;
     }
     const SDL_Rect area = pressableArea(button, centre);
     const SDL_Point pointer{input->mouseX, input->mouseY};
-    if (SDL_PointInRect(&pointer, &area)) {
-        gameCustomized(logFile, renderer, input, pairsCount);
+    if (!SDL_PointInRect(&pointer, &area)) {
+        return false;
     }
+    gameCustomized(logFile, renderer, input, pairsCount);
+    return true;
 }
 
 void moveButtonFocus(InputState* input, MenuScreen* menu) {
@@ -129,18 +143,20 @@ void moveButtonFocus(InputState* input, MenuScreen* menu) {
     }
 }
 
-void checkButtonKey(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+bool checkButtonKey(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                     const MenuScreen* menu) {
     if (!input->enterKey) {
-        return;
+        return false;
     }
     input->enterKey = false;
     const Difficulty focused = difficultyOf(menu, menu->focusedButton);
     // A button without an image has no area: no click can press it, nor can Enter.
     const SDL_Rect area = pressableArea(focused.button, focused.centre);
-    if (!SDL_RectEmpty(&area)) {
-        gameCustomized(logFile, renderer, input, focused.pairsCount);
+    if (SDL_RectEmpty(&area)) {
+        return false;
     }
+    gameCustomized(logFile, renderer, input, focused.pairsCount);
+    return true;
 }
 
 void exitMenu(const InputState* input, bool* exitRequested) {
@@ -149,8 +165,20 @@ void exitMenu(const InputState* input, bool* exitRequested) {
     }
 }
 
+MenuFrame menuFrameOf(const MenuScreen* menu) {
+    return {menu->vignettes, menu->focusedButton, menu->focusShown};
+}
+
+bool isMenuOnScreen(const MenuScreen* menu) {
+    return menu->frameShown && menuFrameOf(menu) == menu->shownFrame;
+}
+
 void drawEverything(SDL_Renderer* renderer, MenuScreen* menu) {
     if (!hasTimeElapsed(&menu->drawDelay, kMenuFramePeriodMs)) {
+        return;
+    }
+    // Left out, the frame leaves the clock as it was: the next change draws at once.
+    if (isMenuOnScreen(menu) && lastFrameStillShown()) {
         return;
     }
     // Set on every frame: a game in between leaves its own colour behind.
@@ -162,6 +190,8 @@ void drawEverything(SDL_Renderer* renderer, MenuScreen* menu) {
     drawVignettes(renderer, menu);
     SDL_RenderPresent(renderer);
     joinTimePoints(&menu->drawDelay);
+    menu->shownFrame = menuFrameOf(menu);
+    menu->frameShown = true;
 }
 
 void drawTitle(SDL_Renderer* renderer, MenuScreen* menu) {

@@ -22,15 +22,19 @@ void mainMenuIteration(std::FILE* logFile, SDL_Renderer* renderer, InputState* i
                        MenuScreen* menu, bool* exitRequested);
 void updateInterface(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                      MenuScreen* menu);
-void pollButtons(std::FILE* logFile, SDL_Renderer* renderer, InputState* input, MenuScreen* menu);
-void checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+// The buttons' presses; each of these is true when a game was played.
+bool pollButtons(std::FILE* logFile, SDL_Renderer* renderer, InputState* input, MenuScreen* menu);
+bool checkButtonClick(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                       const ComboTexture* button, SDL_Point centre, std::int32_t pairsCount);
 // The arrows move the focus among the buttons, stopping at the first and the last.
 void moveButtonFocus(InputState* input, MenuScreen* menu);
 // Enter presses the focused button as a left click on it would.
-void checkButtonKey(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
+bool checkButtonKey(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
                     const MenuScreen* menu);
 void exitMenu(const InputState* input, bool* exitRequested);
+MenuFrame menuFrameOf(const MenuScreen* menu);
+// Whether the title screen as it is now is what the last frame drew.
+bool isMenuOnScreen(const MenuScreen* menu);
 void drawEverything(SDL_Renderer* renderer, MenuScreen* menu);
 void drawTitle(SDL_Renderer* renderer, MenuScreen* menu);
 void drawSkillButtons(SDL_Renderer* renderer, MenuScreen* menu);

@@ -30,11 +30,21 @@ struct VignetteData {
     VignetteSequence sequence;
     VignetteSide side;
     std::int32_t width;  // drawn width; the height is always the image's own
+    bool operator==(const VignetteData&) const = default;
 };
 
 constexpr std::size_t kVignetteCount = 4;
 constexpr std::int32_t kVignetteFullWidth = 64;
 constexpr std::uint32_t kAnimationStepMs = 10;
+
+// What a frame of the title screen shows beyond its fixed images: a frame that would show the same
+// as the one on screen is left out where the platform keeps that one shown.
+struct MenuFrame {
+    std::array<VignetteData, kVignetteCount> vignettes;
+    std::int32_t focusedButton;
+    bool focusShown;
+    bool operator==(const MenuFrame&) const = default;
+};
 
 struct MenuScreen {
     ComboTexture title;
@@ -57,6 +67,9 @@ struct MenuScreen {
     bool focusShown;
     // The system asks for less motion: every vignette face up at rest, as the first frame shows.
     bool vignettesStill;
+    // The last frame drawn, while it is still the one on screen: a game drawn over it clears this.
+    MenuFrame shownFrame;
+    bool frameShown;
 };
 
 // Set-up and release. The record must come zero-filled (`MenuScreen menu{}`): without the font the

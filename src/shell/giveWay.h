@@ -1,8 +1,10 @@
 // How the loops, which never sleep, share the browser's one thread: between two turns they hand
-// it back until their next paced action is due. On the desktop this does nothing.
+// it back until their next paced action is due, or until an event when nothing is due. On the
+// desktop this does nothing.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "shell/timer.h"
 
@@ -19,8 +21,17 @@ std::uint64_t nextDueTicks(const DelayStruct* delay, std::uint32_t periodMs);
 // How sure a wait must be to end within its due tick. A vignette step a tick late slows the whole
 // animation, and is worth a short spin; a frame a tick late is not seen.
 enum class WakeAccuracy : std::uint32_t { Frame, Step };
+// Nothing can change until the player acts: the wait lasts until an event.
+constexpr std::uint64_t kNothingDue = std::numeric_limits<std::uint64_t>::max();
 // In the browser, returns once SDL's clock reads dueTicks, having left the thread to the browser
-// meanwhile; returns at once if that time has come.
+// meanwhile, or as soon as an event comes; returns at once if that time has come.
 void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks, WakeAccuracy accuracy);
+// For a loop that sleeps a whole period between its turns (the replay screen): the period on the
+// desktop; in the browser the period when a turn is due, else until an event.
+void giveWayForPeriod(GiveWay* giveWay, std::uint32_t periodMs, bool turnDue);
+// Whether the last frame a loop drew is still what the screen shows, so that drawing it again can
+// be left out. Never on the desktop, which draws every frame; in the browser the canvas keeps its
+// picture unless the window or the renderer lost it.
+bool lastFrameStillShown();
 // In the browser, lets the end of the program reach the page: called once, as main returns.
 void giveWayBeforeEnding();

@@ -118,6 +118,15 @@ std::int32_t takeFocusSteps(InputState* input) {
     return steps;
 }
 
+bool releasesPending(const InputState* input) {
+    const InputLevels& later = input->releaseAtNextCall;
+    bool pending = later.spaceKey || later.escapeKey || later.enterKey || later.fingerDown;
+    for (const bool button : later.mouseButtons) {
+        pending = pending || button;
+    }
+    return pending;
+}
+
 void updateEvents(InputState* input) {
     applyHeldOverReleases(input);
     InputLevels pressed{};

@@ -47,3 +47,6 @@ void updateEvents(InputState* input);
 void setKeyState(SDL_Keycode keySym, SDL_Keycode expectedSym, bool* flag, bool value);
 // The arrow presses not taken yet, as one step along a line of places: right and down forward.
 std::int32_t takeFocusSteps(InputState* input);
+// Whether a press the last call saw is released by the next one: a turn without events would
+// then see other input than the last.
+bool releasesPending(const InputState* input);

@@ -299,8 +299,8 @@ TEST_F(UserInputTest, ArrowsAndEnterMoveAndPressAFocusOnlyOnceItShows) {
          },
          true, 1, 1, false},
         {"Enter presses", [] { pushKey(SDLK_RETURN, true); }, true, 1, 1, true},
-        {"a pointer found resting, not moved, leaves it", [] { tavrin_test::pushPointerFound(5, 5); },
-         true, 1, 1, true},
+        {"a pointer found resting, not moved, leaves it",
+         [] { tavrin_test::pushPointerFound(5, 5); }, true, 1, 1, true},
         {"pointer motion hides and drops the steps", [] { pushMotion(5, 5); }, false, 0, 0, true},
         {"Enter while hidden only shows",
          [] {
@@ -402,3 +402,34 @@ TEST_F(UserInputTest, EmptyQueueChangesNothing) {
 }
 
 }  // namespace
+
+// A press and its release drained in one call leave the release to the next: a turn with no
+// event would see other input, so a loop must not wait for the player before it.
+TEST_F(UserInputTest, ReleasesArePendingOnlyUntilTheCallAfterAQuickPress) {
+    EXPECT_FALSE(releasesPending(&input_));
+    struct Press {
+        const char* what;
+        void (*push)(bool down);
+    };
+    const std::array<Press, 4> presses{{
+        {"space", [](bool down) { pushKey(SDLK_SPACE, down); }},
+        {"Escape", [](bool down) { pushKey(SDLK_ESCAPE, down); }},
+        {"the right button", [](bool down) { pushButton(SDL_BUTTON_RIGHT, down); }},
+        {"a finger", [](bool down) { pushFinger(down); }},
+    }};
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.what);
+        press.push(true);
+        press.push(false);
+        updateEvents(&input_);
+        EXPECT_TRUE(releasesPending(&input_));
+        updateEvents(&input_);
+        EXPECT_FALSE(releasesPending(&input_));
+    }
+    // Held across calls, a key's release comes in its own call: nothing left for the next.
+    pushKey(SDLK_SPACE, true);
+    updateEvents(&input_);
+    pushKey(SDLK_SPACE, false);
+    updateEvents(&input_);
+    EXPECT_FALSE(releasesPending(&input_));
+}

@@ -160,7 +160,7 @@ for (const device of devices) {
             // The mouse's left button is no finger: the cards stay up.
             const p = game.at(...TABLE);
             await within(10000, 'a mouse click', page.mouse.click(p.x, p.y));
-            await game.waitFrames(10);
+            await game.caughtUp('the mouse click');
             const still = await game.shot();
             assert.ok(showsFace(still, first) && showsFace(still, second), 'a mouse click turned the cards back');
           }
@@ -169,7 +169,7 @@ for (const device of devices) {
           await tap(...(bystander === undefined ? TABLE : cardCentre(bystander)));
           await game.waitFor(`draw ${number} turned back`, turnedBack);
           if (bystander !== undefined && !last) {
-            await game.waitFrames(5);
+            await game.caughtUp(`draw ${number} turned back`);
             assert.ok(!showsFace(await game.shot(), bystander),
               `the tap that turned draw ${number} back also picked card ${bystander}`);
           }

@@ -17,10 +17,11 @@ export class Game {
   }
 
   async shot() {
-    const png = await this.page.screenshot({
+    // Bounded here too: WebKit's driver can leave a screenshot unanswered.
+    const png = await within(20000, 'a screenshot', this.page.screenshot({
       clip: { x: this.left, y: this.top, width: WIDTH, height: HEIGHT },
       timeout: 15000 * scale,
-    });
+    }));
     return new Shot(decodePng(png));
   }
 

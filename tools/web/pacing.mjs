@@ -40,12 +40,21 @@ export function installPacingProbe(page) {
       window.pacing.drawn.push(performance.now());
       return clear.apply(this, args);
     };
+    // The browser's frames are watched until pacing.still() and again from pacing.watch(): an
+    // animation frame asked for costs the page's thread its share, which a busy share on a
+    // screen that draws nothing must leave out.
+    let watching = true;
     const frame = (time) => {
       if (window.pacing.drawn.length !== drawsSeen) {
         drawsSeen = window.pacing.drawn.length;
         window.pacing.shown.push(time);
       }
-      requestAnimationFrame(frame);
+      if (watching) requestAnimationFrame(frame);
+    };
+    window.pacing.still = () => { watching = false; };
+    window.pacing.watch = () => {
+      if (!watching) requestAnimationFrame(frame);
+      watching = true;
     };
     requestAnimationFrame(frame);
   }, VIGNETTES);
@@ -58,4 +67,28 @@ export function stepsShown(widths) {
     steps += widths[i].sizes.reduce((sum, w, v) => sum + Math.abs(w - widths[i - 1].sizes[v]), 0);
   }
   return steps;
+}
+
+// Before the page loads: the page's question about less motion answered here instead of by the
+// system, and changed by window.setLessMotion(bool), with the page's listeners told, as the
+// system's setting would.
+export function installMotionSwitch(page, less = false) {
+  return page.addInitScript((less) => {
+    const query = '(prefers-reduced-motion: reduce)';
+    const listeners = [];
+    const fake = {
+      media: query,
+      matches: less,
+      addEventListener: (type, listener) => listeners.push(listener),
+      removeEventListener: () => {},
+      addListener: (listener) => listeners.push(listener),
+      removeListener: () => {},
+    };
+    const matchMedia = window.matchMedia.bind(window);
+    window.matchMedia = (text) => (text === query ? fake : matchMedia(text));
+    window.setLessMotion = (value) => {
+      fake.matches = value;
+      listeners.forEach((listener) => listener({ matches: value, media: query }));
+    };
+  }, less);
 }

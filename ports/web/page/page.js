@@ -31,6 +31,12 @@ var Module = (function () {
 
   // Read on every turn of the title screen: the query follows the setting as the player changes it.
   var lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  // Still vignettes leave the title screen waiting for an event: a change of the setting is one.
+  function wakeTheGame() {
+    if (Module.giveWayEnd) Module.giveWayEnd();
+  }
+  if (lessMotion.addEventListener) lessMotion.addEventListener('change', wakeTheGame);
+  else lessMotion.addListener(wakeTheGame);  // Safari before 14
 
   function showEnd() {
     document.getElementById('status').hidden = true;

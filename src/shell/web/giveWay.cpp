@@ -5,14 +5,18 @@
 
 #include <cmath>
 
-// Sleeps whole milliseconds. Browsers stretch a timer set from within five nested timers to 4 ms,
-// which would make short waits late: the wait resumes from a message, which breaks the nesting.
-// Neither the task scheduler's delayed tasks (Firefox runs them milliseconds late while the game
-// draws) nor a MessageChannel (later in Safari's engine) keep time as well as a message to the
-// window itself. One listener serves every wait.
+// Sleeps whole milliseconds, or until an event when ms is negative: SDL's event watch
+// (wakeOnEvent below) or the page (page.js) then calls Module.giveWayEnd. Browsers stretch a
+// timer set from within five nested timers to 4 ms, which would make short waits late: the wait
+// resumes from a message, which breaks the nesting. Neither the task scheduler's delayed tasks
+// (Firefox runs them milliseconds late while the game draws) nor a MessageChannel (later in
+// Safari's engine) keep time as well as a message to the window itself. One listener serves
+// every wait.
+// clang-format off
 EM_ASYNC_JS(void, sleepWholeMilliseconds, (int ms), {
     const wake = 'tavrin: give way';
-    if (!Module.giveWayResume) {
+    if (!Module.giveWayListening) {
+        Module.giveWayListening = true;
         window.addEventListener('message', (event) => {
             if (event.source !== window || event.data !== wake) return;
             event.stopImmediatePropagation();
@@ -20,10 +24,38 @@ EM_ASYNC_JS(void, sleepWholeMilliseconds, (int ms), {
         });
     }
     await new Promise((resolve) => {
+        if (ms < 0) {
+            Module.giveWayEnd = () => {
+                Module.giveWayEnd = null;
+                resolve();
+            };
+            return;
+        }
         Module.giveWayResume = resolve;
         setTimeout(() => window.postMessage(wake, '*'), ms);
     });
 });
+
+// Called from SDL's event watch, inside the page's own event handler, just before SDL queues the
+// event: the program resumes from the promise only once the handler has returned. A window shown
+// again or resized, or a renderer reset, may have lost the canvas's picture.
+EM_JS(void, wakeForEvent, (int pictureLost), {
+    if (pictureLost) Module.giveWayPictureLost = true;
+    if (Module.giveWayEnd) Module.giveWayEnd();
+});
+
+EM_JS(int, takePictureLost, (), {
+    const lost = Module.giveWayPictureLost === true;
+    Module.giveWayPictureLost = false;
+    return lost ? 1 : 0;
+});
+
+EM_JS(int, watchNeeded, (), {
+    const needed = !Module.giveWayWatching;
+    Module.giveWayWatching = true;
+    return needed ? 1 : 0;
+});
+// clang-format on
 
 namespace {
 
@@ -35,6 +67,45 @@ namespace {
 constexpr double kFrameMarginMs = 0.8;
 constexpr double kStepMarginMs = 1.0;
 
+bool losesPicture(const SDL_Event* event) {
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        return true;
+    }
+    if (event->type != SDL_WINDOWEVENT) {
+        return false;
+    }
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int wakeOnEvent(void*, SDL_Event* event) {
+    wakeForEvent(losesPicture(event) ? 1 : 0);
+    return 0;
+}
+
+// Set once for the whole program, by the first frame left out or the first wait for an event: a
+// timed wait needs no event, and a frame drawn no word of a lost picture.
+void watchEvents() {
+    if (watchNeeded() != 0) {
+        SDL_AddEventWatch(wakeOnEvent, nullptr);
+    }
+}
+
+// Until an event, unless one is queued already.
+void sleepUntilEvent() {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE) {
+        sleepWholeMilliseconds(-1);
+    }
+}
+
 void findTickEdge(GiveWay* giveWay) {
     const Uint64 start = SDL_GetTicks64();
     while (SDL_GetTicks64() == start) {
@@ -45,6 +116,11 @@ void findTickEdge(GiveWay* giveWay) {
 }  // namespace
 
 void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks, WakeAccuracy accuracy) {
+    if (dueTicks == kNothingDue) {
+        watchEvents();
+        sleepUntilEvent();
+        return;
+    }
     if (SDL_GetTicks64() >= dueTicks) {
         return;
     }
@@ -68,6 +144,15 @@ void giveWayUntil(GiveWay* giveWay, std::uint64_t dueTicks, WakeAccuracy accurac
     }
     while (SDL_GetTicks64() < dueTicks) {
     }
+}
+
+void giveWayForPeriod(GiveWay* giveWay, std::uint32_t periodMs, bool turnDue) {
+    giveWayUntil(giveWay, turnDue ? SDL_GetTicks64() + periodMs : kNothingDue, WakeAccuracy::Frame);
+}
+
+bool lastFrameStillShown() {
+    watchEvents();
+    return takePictureLost() == 0;
 }
 
 void giveWayBeforeEnding() {

@@ -1,6 +1,6 @@
 // Drives the game's canvas at whatever size the page gives it, as on a touch screen: pixels read
 // from its drawing buffer (one per game pixel, exact at any scale), game coordinates mapped onto
-// its CSS box, taps, and the frames the game draws counted.
+// its CSS box, taps, and a way to wait until the game has taken the presses sent.
 import { can } from '../../../tools/web/browser.mjs';
 import { Game } from '../../../tools/web/drive.mjs';
 import { decodePng, Shot } from '../../../tools/web/pixels.mjs';
@@ -9,7 +9,7 @@ import { sleep, within } from '../../../tools/web/within.mjs';
 
 export class CanvasGame extends Game {
   // Before the page loads: WebGL keeps each frame's buffer, so that it can be read back, and the
-  // frames drawn are counted, so that a test can wait for some to pass.
+  // frames drawn are counted (window.framesDrawn).
   static async prepare(page) {
     await within(10000, 'installing the canvas probe', page.addInitScript(() => {
       const original = HTMLCanvasElement.prototype.getContext;
@@ -75,10 +75,15 @@ export class CanvasGame extends Game {
       { type: 'touchEnd', touchPoints: [] }));
   }
 
-  // Waits until the game has drawn this many more frames.
-  async waitFrames(count) {
-    const start = await this.page.evaluate(() => window.framesDrawn);
-    await within(30000, `${count} frames`, this.page.waitForFunction(
-      (target) => window.framesDrawn >= target, start + count, { timeout: 30000, polling: 20 }));
+  // Waits until the game has taken every press sent before: an arrow then shows the focus ring
+  // (the focus hidden, as a finger or a moved pointer leaves it), in a frame drawn only after a
+  // turn that took those presses. A game that draws nothing while nothing changes gives no frame
+  // to count instead. The next tap hides the ring again.
+  async caughtUp(what) {
+    const black = (shot, x, y) => shot.at(x, y).every((channel) => channel === 0);
+    // Just outside the cursor's place, the first card's, where the ring's 3 pixels lie.
+    const ringed = (shot) => black(shot, 62, 96) && black(shot, 96, 129);
+    await within(10000, 'an arrow', this.page.keyboard.press('ArrowDown'));
+    await this.waitFor(`the focus ring, after ${what}`, ringed);
   }
 }

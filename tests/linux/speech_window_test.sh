@@ -54,21 +54,9 @@ screen_reader() {
     "variant:boolean:$1" >/dev/null || fail "could not set ScreenReaderEnabled to $1"
 }
 
-# The French name of each face, read here as the build reads it: the emoji each picture was drawn
-# from (tools/make_assets.cpp), and the Unicode CLDR's "tts" name for it.
-mapfile -t names < <(python3 - "$source_dir/tools/make_assets.cpp" "$cldr" <<'EOF'
-import html, re, sys
-codes = re.findall(r'/\* +\d+ \*/ \{"([0-9a-f-]+)"', open(sys.argv[1], encoding='utf-8').read())
-tts = {}
-for part in ('annotations', 'annotationsDerived'):
-    xml = open(f'{sys.argv[2]}/{part}/fr.xml', encoding='utf-8').read()
-    for cp, name in re.findall(r'<annotation cp="([^"]+)" type="tts">([^<]+)</annotation>', xml):
-        tts.setdefault(html.unescape(cp), html.unescape(name))
-for code in codes:
-    emoji = ''.join(chr(int(p, 16)) for p in code.split('-'))
-    print(tts.get(emoji) or tts[emoji.replace('\ufe0f', '')])
-EOF
-)
+# The French name of each face, read apart from the build's table.
+mapfile -t names < <(python3 "$source_dir/tests/support/french_names.py" \
+  "$source_dir/tools/make_assets.cpp" "$cldr")
 ((${#names[@]} == 63)) || fail "${#names[@]} French names read, not 63"
 
 # Every draw made, as the player saw it: the count, then both faces.

@@ -32,24 +32,11 @@ client_area_has_its_size() {
        $(px $((w - 1)) "$h") != "$GREEN" ]]
 }
 
-# The cards' French names as a screen reader must hear them, read here the way the build reads
-# them: the emoji each picture was drawn from (tools/make_assets.cpp) and the Unicode CLDR's
-# French name for it ("tts"). One line per face, in face order.
+# The cards' French names as a screen reader must hear them, one a line in face order, read
+# apart from the build's table.
 french_names() {
-  python3 - "$source_dir/tools/make_assets.cpp" "${TAVRIN_CLDR_DIR:-/usr/share/unicode/cldr/common}" <<'PY'
-import html, re, sys
-assets, cldr = sys.argv[1:]
-codes = re.findall(r'/\* +\d+ \*/ \{"([0-9a-f-]+)"', open(assets, encoding='utf-8').read())
-assert len(codes) == 63, f'{len(codes)} faces in {assets}'
-tts = {}
-for part in ('annotations', 'annotationsDerived'):
-    text = open(f'{cldr}/{part}/fr.xml', encoding='utf-8').read()
-    for cp, name in re.findall(r'<annotation cp="([^"]+)" type="tts">([^<]+)</annotation>', text):
-        tts.setdefault(html.unescape(cp), html.unescape(name))
-for code in codes:
-    emoji = ''.join(chr(int(p, 16)) for p in code.split('-'))
-    print(tts.get(emoji) or tts[emoji.replace('\ufe0f', '')])
-PY
+  python3 "$source_dir/tests/support/french_names.py" "$source_dir/tools/make_assets.cpp" \
+    "${TAVRIN_CLDR_DIR:-/usr/share/unicode/cldr/common}"
 }
 
 # Every draw the game sees, as play_lib.sh's draw_pair makes it: "a b FACE_A FACE_B".

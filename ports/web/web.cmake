@@ -13,9 +13,16 @@ if(NOT TAVRIN_WEB_SDL2_HEADERS)
 endif()
 
 set_target_properties(tavrin PROPERTIES SUFFIX .js)
+# The game's loops never return to the browser: Asyncify lets them hand it the thread back
+# (src/shell/web/giveWay.cpp), always by a direct call, with SDL's own hand-back at each present
+# turned off. Asyncify then leaves every call through a pointer as it is: a download 50 KB
+# smaller. The pacing benchmark's baseline hands the thread back in SDL's present, which SDL
+# reaches through pointers, and needs them all rewritten.
+option(TAVRIN_WEB_GIVE_WAY_IN_PRESENT "The browser's thread handed back in SDL's present" OFF)
+if(NOT TAVRIN_WEB_GIVE_WAY_IN_PRESENT)
+  target_link_options(tavrin PRIVATE -sASYNCIFY_IGNORE_INDIRECT=1)
+endif()
 target_link_options(tavrin PRIVATE
-  # The game's loops never return to the browser: Asyncify lets SDL_RenderPresent and
-  # SDL_Delay yield to it.
   -sASYNCIFY
   # FreeType and the PNG decoder never reach a yield: their code, left as it is, is a smaller
   # download.

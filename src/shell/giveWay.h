@@ -33,5 +33,13 @@ void giveWayForPeriod(GiveWay* giveWay, std::uint32_t periodMs, bool turnDue);
 // be left out. Never on the desktop, which draws every frame; in the browser the canvas keeps its
 // picture unless the window or the renderer lost it.
 bool lastFrameStillShown();
+// In the browser, a load that comes after a few milliseconds of work since the program last had
+// the thread back hands it to the browser for a turn first: the start and a game's set-up are
+// then many short tasks, not one that holds the page, its input and its painting, for a quarter
+// of a second on a phone. Nothing on the desktop.
+void giveWayBetweenLoads();
+// Before SDL starts. In the browser the loops hand the thread back themselves: SDL's own
+// hand-back at each present, in the middle of a frame, is turned off.
+void giveWayBeforeStarting();
 // In the browser, lets the end of the program reach the page: called once, as main returns.
 void giveWayBeforeEnding();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "menu/instructionsMenuPrincipal.h"
+#include "shell/giveWay.h"
 #include "shell/openFile.h"
 #include "shell/speech.h"
 
@@ -71,7 +72,9 @@ void setScreenDefinition(std::FILE* logFile, bool sdlStarted, bool ttfStarted) {
         return;
     }
     SDL_Window* window = loadAndLogWindow(logFile);
+    giveWayBetweenLoads();
     SDL_Renderer* renderer = loadAndLogRenderer(logFile, window);
+    giveWayBetweenLoads();
     setWindowIcon(logFile, window, kWindowIconPath);
     runGameIfContextInitialized(logFile, renderer, window);
     destroyRendererIfAny(&renderer);

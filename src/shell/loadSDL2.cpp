@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "shell/giveWay.h"
+
 namespace {
 
 // The slot takes the surface's size even without a texture: a button that failed here can still
@@ -25,6 +27,7 @@ void resetComboTextureSize(ComboTexture* combo) {
 
 void loadComboTextures(std::FILE* logFile, SDL_Renderer* renderer, const char* path,
                        ComboTexture* combo) {
+    giveWayBetweenLoads();
     SDL_Surface* image = IMG_Load(path);
     resetComboTextureSize(combo);
     if (image == nullptr) {
@@ -42,6 +45,7 @@ void loadComboTextures(std::FILE* logFile, SDL_Renderer* renderer, const char* p
 
 void loadBlendedTextTexture(std::FILE* logFile, SDL_Renderer* renderer, TTF_Font* font,
                             const char* text, SDL_Color colour, ComboTexture* combo) {
+    giveWayBetweenLoads();
     resetComboTextureSize(combo);
     if (font == nullptr) {
         combo->texture = nullptr;
@@ -77,6 +81,7 @@ void drawComboToCenter(SDL_Renderer* renderer, const ComboTexture* combo, const 
 }
 
 SDL_Texture* loadSDLTexture(std::FILE* logFile, SDL_Renderer* renderer, const char* path) {
+    giveWayBetweenLoads();
     SDL_Surface* image = IMG_Load(path);
     if (image == nullptr) {
         std::fprintf(logFile,
@@ -97,6 +102,7 @@ SDL_Texture* loadSDLTexture(std::FILE* logFile, SDL_Renderer* renderer, const ch
 }
 
 SDL_Texture* loadSDLTextureQuietly(SDL_Renderer* renderer, const char* path) {
+    giveWayBetweenLoads();
     SDL_Surface* image = IMG_Load(path);
     if (image == nullptr) {
         return nullptr;
@@ -114,6 +120,7 @@ void freeTextureIfAllocated(SDL_Texture** slot) {
 }
 
 TTF_Font* loadFont(std::FILE* logFile, const char* path, int pointSize) {
+    giveWayBetweenLoads();
     TTF_Font* font = TTF_OpenFont(path, pointSize);
     if (font == nullptr) {
         std::fprintf(logFile, "Error: couldn't open the following font: %s because: %s", path,

@@ -5,6 +5,7 @@
 #include "shell/initialize.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
+    giveWayBeforeStarting();
     runGame();
     giveWayBeforeEnding();
     return 0;

@@ -27,10 +27,27 @@ cldr=${TAVRIN_CLDR_DIR:-/usr/share/unicode/cldr/common}
 speech=$work/speechd
 bus_pid=
 orca_pid=
+# What the session bus started on demand (the accessibility bus, its registry) outlives it for a
+# moment, and may still write its sockets into the scratch folder as that is removed: everything
+# of the test's session is gone first.
+end_session() {
+  local pid pids alive
+  for _ in $(seq 1 100); do
+    mapfile -t pids < <(grep -l -s -F -e "XDG_RUNTIME_DIR=$work/runtime" /proc/[0-9]*/environ | cut -d/ -f3)
+    alive=()
+    for pid in "${pids[@]}"; do
+      [[ $pid != "$$" ]] && kill -0 "$pid" 2>/dev/null && alive+=("$pid")
+    done
+    ((${#alive[@]} > 0)) || return 0
+    kill "${alive[@]}" 2>/dev/null || true
+    sleep 0.1
+  done
+}
 cleanup() {
   [[ -z "$orca_pid" ]] || kill "$orca_pid" 2>/dev/null || true
   speechd_stop "$speech"
   [[ -z "$bus_pid" ]] || kill "$bus_pid" 2>/dev/null || true
+  end_session
   finish_window_test "$work" "$data_home"
 }
 trap cleanup EXIT
@@ -85,9 +102,11 @@ draw_and_turn_back() {
   [[ $FACE_A == "$FACE_B" ]] && found=1 FOUND=$((FOUND + 1))
   turn_back "$1" "$2" "$found"
 }
+# grep reads the whole queue: one that stops at an earlier game's same text (-q) would leave the
+# queue's reader writing into a closed pipe, and pipefail would take that for no text.
 wait_for_text() {
   local deadline=$((SECONDS + $(speechd_wait_seconds)))
-  until speechd_queued "$speech" | cut -f2 | grep -qxF "$1"; do
+  until speechd_queued "$speech" | cut -f2 | grep -xF "$1" >/dev/null; do
     ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
@@ -218,7 +237,7 @@ wait_for_screen title_screen_shown || fail "no title screen"
 before=$(speechd_queued "$speech" | wc -l)
 xdotool key Down
 deadline=$((SECONDS + $(speechd_wait_seconds)))
-until speechd_queued "$speech" | tail -n +$((before + 1)) | grep -qxF $'message\tFacile, 21 paires'; do
+until speechd_queued "$speech" | tail -n +$((before + 1)) | grep -xF $'message\tFacile, 21 paires' >/dev/null; do
   ((SECONDS < deadline)) || fail "the game is not heard while Orca runs"
   sleep 0.1
 done

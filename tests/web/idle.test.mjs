@@ -19,7 +19,10 @@ import { scale, step, within } from '../../tools/web/within.mjs';
 // The most of the main thread a screen that waits for the player may keep busy: drawing a frame
 // every 16 ms kept 0.07 to 0.15 of it (bench/README.md).
 const IDLE_SHARE = 0.02;
-const IDLE_MS = 10000;
+// Ten seconds on the idle board, where a player leaves the game most; the other screens that wait
+// prove the same rule in three, which keeps the test short on a slow machine.
+const BOARD_IDLE_MS = 10000;
+const IDLE_MS = 3000;
 // The easy board's message row, under its three rows of cards.
 const MESSAGE_ROW = [64, 288, 900, 32];
 
@@ -74,8 +77,8 @@ const shots = process.env.TAVRIN_SHOTS_DIR;
 const keep = (game, name) => shots && within(15000, 'keeping a screenshot', game.page.screenshot({
   path: join(shots, `idle-${name}.png`), clip: { x: game.left, y: game.top, width: WIDTH, height: HEIGHT } }));
 
-// Ten seconds without a frame: the same picture after them, and the main thread hardly busy.
-async function staysIdle(page, game, what) {
+// Seconds without a frame: the same picture after them, and the main thread hardly busy.
+async function staysIdle(page, game, what, idleMs = IDLE_MS) {
   const before = await settled(page, game);
   await keep(game, `${what.replace(/[ ,]+/g, '-')}-before`);
   const frames = await drawn(page);
@@ -83,7 +86,7 @@ async function staysIdle(page, game, what) {
     window.counting = false;
     window.pacing.still();
   }));
-  const share = await mainThreadShare(engineName, IDLE_MS);
+  const share = await mainThreadShare(engineName, idleMs);
   await within(10000, 'watching the frames again', page.evaluate(() => {
     window.countFrames();
     window.pacing.watch();
@@ -91,7 +94,7 @@ async function staysIdle(page, game, what) {
   const after = await game.shot();
   await keep(game, `${what.replace(/[ ,]+/g, '-')}-after`);
   const framesAfter = await drawn(page);
-  console.log(`${what}: main thread busy ${share.toFixed(3)} over ${IDLE_MS / 1000} s, ${framesAfter - frames} frames drawn`);
+  console.log(`${what}: main thread busy ${share.toFixed(3)} over ${idleMs / 1000} s, ${framesAfter - frames} frames drawn`);
   assert.equal(framesAfter - frames, 0, `${what}: frames drawn while nothing changed`);
   assert.ok(whole(after) === whole(before), `${what}: the picture changed without a frame`);
   assert.ok(share <= IDLE_SHARE, `${what}: main thread busy ${share.toFixed(3)} of the time`);
@@ -149,7 +152,7 @@ test('nothing drawn while nothing changes, and every press drawn at once', { tim
     });
 
     await step('an idle board: no frame in ten seconds, the same picture, the main thread nearly free', async () => {
-      await staysIdle(page, game, 'idle easy board');
+      await staysIdle(page, game, 'idle easy board', BOARD_IDLE_MS);
     });
 
     await step('a card turned by a press is drawn within a frame, and the verdict after its pair unasked', async () => {

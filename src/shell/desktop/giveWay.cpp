@@ -11,4 +11,6 @@ void giveWayForPeriod(GiveWay*, std::uint32_t periodMs, bool) {
 bool lastFrameStillShown() {
     return false;
 }
+void giveWayBetweenLoads() {}
+void giveWayBeforeStarting() {}
 void giveWayBeforeEnding() {}

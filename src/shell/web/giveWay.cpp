@@ -32,8 +32,16 @@ EM_ASYNC_JS(void, sleepWholeMilliseconds, (int ms), {
             return;
         }
         Module.giveWayResume = resolve;
-        setTimeout(() => window.postMessage(wake, '*'), ms);
+        // No timer for a turn alone: a hidden page's timers are held back for a second or more.
+        if (ms === 0) window.postMessage(wake, '*');
+        else setTimeout(() => window.postMessage(wake, '*'), ms);
     });
+    Module.giveWayResumedAt = performance.now();
+});
+
+EM_JS(int, busyFor, (double budgetMs), {
+    const since = Module.giveWayResumedAt;
+    return since === undefined || performance.now() - since >= budgetMs ? 1 : 0;
 });
 
 // Called from SDL's event watch, inside the page's own event handler, just before SDL queues the
@@ -66,6 +74,9 @@ namespace {
 // frame's most of the time (bench/README.md weighs the spins against the late steps).
 constexpr double kFrameMarginMs = 0.8;
 constexpr double kStepMarginMs = 1.0;
+// A load's own work, after this much, comes in a task of its own: a phone four times slower than
+// this machine still finds each task well under the 50 ms at which a page counts as blocked.
+constexpr double kLoadBudgetMs = 4.0;
 
 bool losesPicture(const SDL_Event* event) {
     if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
@@ -153,6 +164,16 @@ void giveWayForPeriod(GiveWay* giveWay, std::uint32_t periodMs, bool turnDue) {
 bool lastFrameStillShown() {
     watchEvents();
     return takePictureLost() == 0;
+}
+
+void giveWayBetweenLoads() {
+    if (busyFor(kLoadBudgetMs) != 0) {
+        sleepWholeMilliseconds(0);
+    }
+}
+
+void giveWayBeforeStarting() {
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
 }
 
 void giveWayBeforeEnding() {

@@ -6,8 +6,11 @@
 // own audits and from the run's performance trace. A figure, not a test (bench/README.md).
 //   npm ci --prefix bench/lighthouse   (Lighthouse, kept apart from the tests' modules)
 //   node bench/web_lighthouse.mjs [RUNS] [DIST] [OTHER_DIST]
-// CHROME_PATH names the browser (Debian's chromium by default).
-import { execFile } from 'node:child_process';
+// CHROME_PATH names the browser (Debian's chromium by default). TAVRIN_LIGHTHOUSE_WARM=1 runs
+// every audit in one browser already running, its GPU process started by a page that drew with
+// WebGL, as a player's browser is when a link opens in it; by default each audit has a browser of
+// its own, freshly started, whose first WebGL context waits for its GPU process to start.
+import { execFile, spawn } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -42,13 +45,44 @@ function baselineOf(folder) {
 }
 
 const run = promisify(execFile);
+
+// The browser of TAVRIN_LIGHTHOUSE_WARM: its DevTools port once a WebGL page has drawn in it.
+async function warmBrowser(profile) {
+  const browser = spawn(chrome, [...chromeFlags, '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+    '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  { stdio: ['ignore', 'ignore', 'pipe'] });
+  const port = await new Promise((resolve, reject) => {
+    let said = '';
+    browser.stderr.on('data', (chunk) => {
+      said += chunk;
+      const found = /DevTools listening on ws:\/\/[^:]+:(\d+)\//.exec(said);
+      if (found) resolve(Number(found[1]));
+    });
+    browser.on('exit', () => reject(new Error(`the browser ended: ${said}`)));
+  });
+  const page = 'data:text/html,<canvas></canvas><script>var gl=document.querySelector("canvas")' +
+    '.getContext("webgl");gl.clearColor(0,1,0,1);gl.clear(gl.COLOR_BUFFER_BIT);' +
+    'document.title=gl.getParameter(gl.VERSION)?"drawn":"no"</script>';
+  const tab = await (await fetch(`http://127.0.0.1:${port}/json/new?${encodeURIComponent(page)}`, { method: 'PUT' })).json();
+  for (let waited = 0; ; waited += 100) {
+    const tabs = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    if (tabs.some((t) => t.id === tab.id && t.title === 'drawn')) break;
+    if (waited > 60000) throw new Error('the WebGL page never drew');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return { port, stop: () => browser.kill() };
+}
+const warm = process.env.TAVRIN_LIGHTHOUSE_WARM === '1'
+  ? await warmBrowser(mkdtempSync(join(tmpdir(), 'tavrin-lighthouse-browser-'))) : null;
+
 // Lighthouse now and then loses the start of its trace (NO_NAVSTART): that run is made again.
 async function audit(url, out) {
   for (let attempt = 1; ; attempt++) {
     try {
       await run(process.execPath, [lighthouse, url, '--quiet', '--output=json', `--output-path=${out}.json`,
         '--save-assets', '--only-categories=performance,accessibility,best-practices',
-        `--chrome-flags=${chromeFlags.join(' ')}`], { env: { ...process.env, CHROME_PATH: chrome }, maxBuffer: 1 << 26 });
+        ...(warm ? [`--port=${warm.port}`] : [`--chrome-flags=${chromeFlags.join(' ')}`])],
+      { env: { ...process.env, CHROME_PATH: chrome }, maxBuffer: 1 << 26 });
       return JSON.parse(readFileSync(`${out}.json`, 'utf8'));
     } catch (error) {
       if (attempt === 3 || !/NO_NAVSTART|NO_FCP|PROTOCOL_TIMEOUT/.test(String(error.stderr))) throw error;
@@ -134,7 +168,8 @@ try {
   }
   const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
   const version = pages[0].reports[0].report.lighthouseVersion;
-  console.log(`Lighthouse ${version}, mobile profile, ${runs} runs of each page, medians; load ${load}`);
+  console.log(`Lighthouse ${version}, mobile profile, ${runs} runs of each page, medians, ` +
+    `${warm ? 'one browser already running' : 'a fresh browser each'}; load ${load}`);
   console.log(`  ${''.padEnd(34)}${pages.map((p) => p.name.padStart(12)).join('')}`);
   for (const [label, pick] of Object.entries(metrics)) {
     const cells = pages.map((p) => median(p.reports.map(({ report }) => pick(report))));
@@ -166,6 +201,7 @@ try {
     }
   }
 } finally {
+  warm?.stop();
   rmSync(baseline, { recursive: true, force: true });
   if (!process.env.TAVRIN_KEEP_TRACES) rmSync(scratch, { recursive: true, force: true });
   else console.log(`reports and traces kept in ${scratch}`);

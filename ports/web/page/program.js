@@ -72,10 +72,8 @@
     performance.mark('tavrin-running');
     booting = false;
     Module.setStatus('');
-    // The program runs on from here, in this task, until its loop first waits, about when it
-    // shows its first frame: a timer set now fires only then, so that the worker's start and its
-    // copy of the build do not compete with the program's own.
-    setTimeout(boot.keepForOffline, 0);
+    // The worker that keeps the build starts once the first frame is drawn (webgl.js), so that
+    // its start and its copy of the build do not compete with the program's own.
   };
   // A trap in the program, or an error in tavrin.js, ends the game: say so rather than freeze.
   window.addEventListener('error', function (event) {

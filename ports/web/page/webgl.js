@@ -1,5 +1,6 @@
 // Watches the WebGL context the program asks the canvas for: without one the program can only
-// end at once, and its end must say why; with one, the canvas shows from the program's first draw.
+// end at once, and its end must say why; with one, the canvas shows from the program's first draw,
+// and the worker that keeps the build for offline play starts after that draw.
 (function (boot) {
   'use strict';
 
@@ -11,7 +12,9 @@
     Module.canvas.getContext = function (kind) {
       var context = getContext.apply(this, arguments);
       if (/webgl/.test(kind) && webgl !== true) webgl = Boolean(context);
-      if (context && /webgl/.test(kind)) showOnFirstDraw(this, context);
+      if (context && /webgl/.test(kind) && !this.classList.contains('drawn')) {
+        showOnFirstDraw(this, context);
+      }
       return context;
     };
     var ended = Module.onExit;
@@ -36,6 +39,8 @@
       context[name] = function () {
         drawing.forEach(function (each) { delete context[each]; });
         canvas.classList.add('drawn');
+        // Fires once the program's loop first waits, its first frame shown.
+        setTimeout(boot.keepForOffline, 0);
         return context[name].apply(context, arguments);
       };
     });

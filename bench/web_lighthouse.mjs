@@ -26,15 +26,15 @@ const chrome = process.env.CHROME_PATH ?? '/usr/bin/chromium';
 const chromeFlags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
 
-// The baseline: the same files, and a page with the same texts that fetches the four the game
-// needs, as the page would, and runs none of them.
+// The baseline: the same files, and a page with the same texts that fetches the five the game
+// needs at once, and runs none of them.
 function baselineOf(folder) {
   const root = mkdtempSync(join(tmpdir(), 'tavrin-lighthouse-baseline-'));
   cpSync(folder, root, { recursive: true });
   rmSync(join(root, 'sw.js'));
   const page = readFileSync(join(folder, 'index.html'), 'utf8')
     .replace(/<script[^>]*src="boot\.js"[^>]*><\/script>/,
-      '<script>["boot.js", "tavrin.js", "tavrin.wasm", "tavrin.data"].forEach(function (file) {' +
+      '<script>["boot.js", "tavrin.js", "tavrin.wasm", "tavrin.data", "tavrin-game.data"].forEach(function (file) {' +
       ' fetch(file).then(function (answer) { return answer.arrayBuffer(); }); });</script>');
   if (!page.includes('"tavrin.wasm"')) throw new Error('index.html no longer loads boot.js');
   writeFileSync(join(root, 'index.html'), page);

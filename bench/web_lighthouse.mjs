@@ -147,6 +147,15 @@ try {
       b.report.audits['total-blocking-time'].numericValue);
     const { out, report } = byBlocking[Math.floor(byBlocking.length / 2)];
     console.log(`\n${build.name}, the median run (blocking ${report.audits['total-blocking-time'].numericValue.toFixed(0)} ms):`);
+    // What the simulation puts in front of the largest paint: every request that had ended
+    // before it was observed.
+    const observed = report.audits.metrics.details.items[0];
+    console.log(`  observed here, unthrottled: first contentful paint at ${observed.observedFirstContentfulPaint} ms, ` +
+      `largest at ${observed.observedLargestContentfulPaint} ms; the requests (ms, start to end):`);
+    for (const item of report.audits['network-requests'].details.items) {
+      const name = String(item.url).replace(/^[a-z]+:\/\/[^/]+\//, '') || '(the page)';
+      console.log(`    ${name.padEnd(32)}${item.networkRequestTime.toFixed(0).padStart(6)}${item.networkEndTime.toFixed(0).padStart(6)}`);
+    }
     console.log('  main thread work by kind (simulated, ms):');
     for (const item of report.audits['mainthread-work-breakdown'].details.items) {
       console.log(`    ${item.groupLabel.padEnd(32)}${item.duration.toFixed(0).padStart(8)}`);

@@ -368,7 +368,7 @@ describe('the title screen first, the cards after', () => {
       const { context, page, game } = await newPage();
       try {
         await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
-        const { text, button } = await failure(page, 60000);
+        const { text, button } = await failure(page);
         assert.ok(text.includes(`«\u00a0${CARDS}\u00a0»`), text);
         assert.match(text, why);
         assert.equal(button, 'Réessayer');

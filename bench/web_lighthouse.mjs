@@ -29,15 +29,15 @@ const chrome = process.env.CHROME_PATH ?? '/usr/bin/chromium';
 const chromeFlags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
 
-// The baseline: the same files, and a page with the same texts that fetches the four the game
-// needs, as the page would, and runs none of them.
+// The baseline: the same files, and a page with the same texts that fetches the five the game
+// needs at once, and runs none of them.
 function baselineOf(folder) {
   const root = mkdtempSync(join(tmpdir(), 'tavrin-lighthouse-baseline-'));
   cpSync(folder, root, { recursive: true });
   rmSync(join(root, 'sw.js'));
   const page = readFileSync(join(folder, 'index.html'), 'utf8')
     .replace(/<script[^>]*src="boot\.js"[^>]*><\/script>/,
-      '<script>["boot.js", "tavrin.js", "tavrin.wasm", "tavrin.data"].forEach(function (file) {' +
+      '<script>["boot.js", "tavrin.js", "tavrin.wasm", "tavrin.data", "tavrin-game.data"].forEach(function (file) {' +
       ' fetch(file).then(function (answer) { return answer.arrayBuffer(); }); });</script>');
   if (!page.includes('"tavrin.wasm"')) throw new Error('index.html no longer loads boot.js');
   writeFileSync(join(root, 'index.html'), page);
@@ -182,6 +182,15 @@ try {
       b.report.audits['total-blocking-time'].numericValue);
     const { out, report } = byBlocking[Math.floor(byBlocking.length / 2)];
     console.log(`\n${build.name}, the median run (blocking ${report.audits['total-blocking-time'].numericValue.toFixed(0)} ms):`);
+    // What the simulation puts in front of the largest paint: every request that had ended
+    // before it was observed.
+    const observed = report.audits.metrics.details.items[0];
+    console.log(`  observed here, unthrottled: first contentful paint at ${observed.observedFirstContentfulPaint} ms, ` +
+      `largest at ${observed.observedLargestContentfulPaint} ms; the requests (ms, start to end):`);
+    for (const item of report.audits['network-requests'].details.items) {
+      const name = String(item.url).replace(/^[a-z]+:\/\/[^/]+\//, '') || '(the page)';
+      console.log(`    ${name.padEnd(32)}${item.networkRequestTime.toFixed(0).padStart(6)}${item.networkEndTime.toFixed(0).padStart(6)}`);
+    }
     console.log('  main thread work by kind (simulated, ms):');
     for (const item of report.audits['mainthread-work-breakdown'].details.items) {
       console.log(`    ${item.groupLabel.padEnd(32)}${item.duration.toFixed(0).padStart(8)}`);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version into dist/web/: the page, tavrin.js, tavrin.wasm, tavrin.data and
-# the licences. Any static file server can host that folder.
+# Builds the browser version into dist/web/: the page, tavrin.js, tavrin.wasm, the two data
+# packages (tavrin.data, tavrin-game.data) and the licences. Any static file server can host that folder.
 # Usage: ports/web/build.sh        (JOBS: parallel jobs, default 2)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -51,19 +51,23 @@ mapfile -t scripts < <(sed -n 's#^<script src="\([a-z]*\.js\)"></script>$#\1#p' 
 awk '/^<script src="[a-z]*\.js"><\/script>$/ { if (!joined) print "<script src=\"boot.js\"></script>"; joined = 1; next }
      { print }' "$out/index.html" >"$out/index.html.new"
 mv "$out/index.html.new" "$out/index.html"
-cp "$build"/tavrin.{js,wasm,data} "$out/"
+cp "$build"/tavrin.{js,wasm,data} "$build"/tavrin-game.data "$out/"
 cp -r ports/web/page/icons "$out/"
 # The read-mes are opened by whoever unzips the release, on Windows too: CR LF line ends.
 for f in LISEZMOI.txt README.txt; do
   fill "ports/web/$f" | sed 's/$/\r/' >"$out/$f"
 done
-# The data package's id is a random UUID in this emscripten (only its unused IndexedDB cache reads
-# it): one made from the data's digest gives the same tavrin.js for the same data.
-digest=$(sha256sum <"$out/tavrin.data")
-uuid="${digest:0:8}-${digest:8:4}-${digest:12:4}-${digest:16:4}-${digest:20:12}"
-[[ $(grep -o '"package_uuid": *"[0-9a-f-]*"' "$out/tavrin.js" | wc -l) -eq 1 ]] ||
-  { echo "build-web: tavrin.js does not hold one package_uuid" >&2; exit 1; }
-sed -i -E "s/(\"package_uuid\": *\")[0-9a-f-]*\"/\1$uuid\"/" "$out/tavrin.js"
+# A data package's id is a random UUID in this emscripten (only its unused IndexedDB cache reads
+# it): one made from the package's digest gives the same tavrin.js for the same data. tavrin.js
+# holds both packages' loaders, each id beside its package's size, which tells them apart.
+for package in tavrin.data tavrin-game.data; do
+  digest=$(sha256sum <"$out/$package")
+  uuid="${digest:0:8}-${digest:8:4}-${digest:12:4}-${digest:16:4}-${digest:20:12}"
+  size="\"remote_package_size\": *$(stat -c %s "$out/$package"), *\"package_uuid\": *\""
+  [[ $(grep -Eo "${size}[0-9a-f-]*\"" "$out/tavrin.js" | wc -l) -eq 1 ]] ||
+    { echo "build-web: tavrin.js does not hold one package_uuid for $package" >&2; exit 1; }
+  sed -i -E "s/($size)[0-9a-f-]*\"/\1$uuid\"/" "$out/tavrin.js"
+done
 mkdir -p "$out/licences/tavrin"
 { printf '%s\n' "In this browser build, fonts/arial.ttf is Liberation Sans cut down to the characters" \
     "of French text (ports/web/make-font.sh) and renamed \"Tavrin Web Sans\", as the licence below" \
@@ -84,13 +88,13 @@ done
 # Last, once every file is in place: the service worker lists them all under the build's name.
 echo "offline build: $(ports/web/offline.sh "$out")"
 echo "dist/web:"
-(cd "$out" && for f in tavrin.wasm tavrin.data tavrin.js index.html boot.js sw.js; do
-  printf '  %-12s %9d bytes, %9d gzip\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+(cd "$out" && for f in tavrin.wasm tavrin.data tavrin-game.data tavrin.js index.html boot.js sw.js; do
+  printf '  %-16s %9d bytes, %9d gzip\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done
 # What a first visit downloads: the offline copy's files, and the worker that keeps them.
 read -ra left_out <<<"$TAVRIN_WEB_OFFLINE_LEAVES_OUT"
 kept=()
 for f in "${left_out[@]}"; do kept+=(! -path "./$f"); done
 mapfile -t visit < <({ echo ./sw.js; find . -type f "${kept[@]}"; } | LC_ALL=C sort)
-printf '  %-12s %9d bytes, %9d gzip\n' "a visit" "$(cat "${visit[@]}" | wc -c)" \
+printf '  %-16s %9d bytes, %9d gzip\n' "a visit" "$(cat "${visit[@]}" | wc -c)" \
   "$(for f in "${visit[@]}"; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { print s }')")

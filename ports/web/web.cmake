@@ -1,5 +1,7 @@
 # The browser build (Emscripten): the same program, linked as tavrin.js + tavrin.wasm, with the
-# textures and the font packed into tavrin.data at the relative paths the game opens.
+# textures and the font packed at the relative paths the game opens: what the title screen opens
+# into tavrin.data, which the program starts with, the rest of a game's into tavrin-game.data,
+# which the page downloads once the title screen is up.
 
 # Emscripten puts SDL 1.2 headers on its own include path: the SDL2 we built must win.
 include(CheckCXXSourceCompiles)
@@ -41,14 +43,42 @@ target_link_options(tavrin PRIVATE
 # page, not inside the game's data. The font is cut down to French characters
 # (ports/web/make-font.sh): a much smaller download, and every text the game draws comes out the
 # same.
+# The title screen's pictures (src/menu/levelButtons.cpp) and the window's icon: a picture missing
+# here is missing from the title screen while the game's package downloads, which the browser
+# tests see.
+set(tavrin_web_title_pictures btnEasy btnAverage btnHard 5 17 43 53 back ${TAVRIN_ICON_PICTURE})
+list(TRANSFORM tavrin_web_title_pictures PREPEND ${PROJECT_SOURCE_DIR}/textures/)
+list(TRANSFORM tavrin_web_title_pictures APPEND .png)
+list(REMOVE_DUPLICATES tavrin_web_title_pictures)
 file(GLOB tavrin_web_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/textures/*.png)
 list(SORT tavrin_web_pictures)
-foreach(file ${tavrin_web_pictures})
+list(SORT tavrin_web_title_pictures)
+set(tavrin_web_game_pictures ${tavrin_web_pictures})
+list(REMOVE_ITEM tavrin_web_game_pictures ${tavrin_web_title_pictures})
+foreach(file ${tavrin_web_title_pictures})
   file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
   target_link_options(tavrin PRIVATE "SHELL:--preload-file ${file}@${name}")
 endforeach()
 target_link_options(tavrin PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/ports/web/arial.ttf@fonts/arial.ttf")
-set(tavrin_web_data ${tavrin_web_pictures} ${PROJECT_SOURCE_DIR}/ports/web/arial.ttf)
+# The game's package is Emscripten's file packager's too, its loader made part of tavrin.js
+# (Module.loadGameFiles), so that the offsets into it always come with the program. Made from the
+# build folder: the packager writes the package's name, as given, into the loader.
+set(tavrin_web_game_files)
+foreach(file ${tavrin_web_game_pictures})
+  file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
+  list(APPEND tavrin_web_game_files ${file}@${name})
+endforeach()
+add_custom_command(OUTPUT tavrin-game.data game-files.js
+  COMMAND bash ${PROJECT_SOURCE_DIR}/ports/web/pack-game.sh ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager
+    tavrin-game.data game-files.js ${tavrin_web_game_files}
+  DEPENDS ${tavrin_web_game_pictures} ${PROJECT_SOURCE_DIR}/ports/web/pack-game.sh
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  VERBATIM)
+add_custom_target(tavrin_web_game_package DEPENDS tavrin-game.data game-files.js)
+add_dependencies(tavrin tavrin_web_game_package)
+target_link_options(tavrin PRIVATE "SHELL:--pre-js ${CMAKE_BINARY_DIR}/game-files.js")
+set(tavrin_web_data ${tavrin_web_title_pictures} ${PROJECT_SOURCE_DIR}/ports/web/arial.ttf
+  ${CMAKE_BINARY_DIR}/game-files.js)
 # A change of data alone must relink, since the data package is made at link time.
 set_property(TARGET tavrin APPEND PROPERTY LINK_DEPENDS ${tavrin_web_data})

@@ -10,6 +10,7 @@
 #include "game/gameSpeech.h"
 #include "game/initGlobalGameData.h"
 #include "shell/focusRing.h"
+#include "shell/gameFiles.h"
 #include "shell/giveWay.h"
 #include "shell/keep.h"
 #include "shell/screen.h"
@@ -97,6 +98,8 @@ void playGame(std::FILE* logFile, SDL_Renderer* renderer, InputState* input,
     // The game and its replay screen clear with this colour and never set one themselves.
     setBackgroundDrawColour(renderer);
     GameData gameData{};  // zeroed so that no size is ever read before it is set
+    // A press made before the faces are in starts its game once they are, not a game without them.
+    waitForGameFiles();
     if (kept == nullptr) {
         initializeEverything(logFile, renderer, &gameData, pairsCount);
     } else {

@@ -1,6 +1,7 @@
 // The browser build as an installed app: its manifest and icons, play with the server gone, one
-// build's offline copy replacing another's, and every loading failure told in French with a way
-// out. Set TAVRIN_SHOTS_DIR to keep a screenshot of each failure message.
+// build's offline copy replacing another's, the title screen answering before the game's package
+// has come, and every loading failure told in French with a way out. Set TAVRIN_SHOTS_DIR to keep
+// a screenshot of each failure message.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -13,7 +14,7 @@ import { engineName, launch, launchProfile } from '../../tools/web/browser.mjs';
 import { Game } from '../../tools/web/drive.mjs';
 import { facts } from '../../tools/web/facts.mjs';
 import {
-  EASY_BUTTON, ONE_TO_ONE, cardCentre, cardGone, cardPixels, isEasyBoard, isTitleScreen,
+  EASY_BUTTON, EASY_PAIRS, ONE_TO_ONE, cardCentre, cardGone, cardPixels, isEasyBoard, isTitleScreen,
 } from '../../tools/web/screens.mjs';
 import { DIST as dist, serve } from '../../tools/web/serve.mjs';
 import { within } from '../../tools/web/within.mjs';
@@ -21,6 +22,20 @@ import { within } from '../../tools/web/within.mjs';
 const repo = fileURLToPath(new URL('../../', import.meta.url));
 const shots = process.env.TAVRIN_SHOTS_DIR;
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+// The game's package: the faces and the replay button, downloaded after the title screen's files.
+const CARDS = 'tavrin-game.data';
+const seal = (folder) => execFileSync(join(repo, 'ports/web/offline.sh'), [folder], { encoding: 'utf8' }).trim();
+// SDL's preferences path, in the page's own file system, and the two lines every start writes.
+const LOG_FILE = `/libsdl/${facts.organisation}/${facts.name}/gameLogs.txt`;
+const START_LINES = 'SDL2 was properly initialized\nSDL2 TTF was properly initialized\n';
+// The log as the program leaves it: written out as it ends, by Escape.
+async function logAtTheEnd(page) {
+  await within(10000, 'pressing Escape', page.keyboard.down('Escape'));
+  await within(60000, 'the end message', page.locator('#end').waitFor({ state: 'visible', timeout: 60000 }));
+  await within(10000, 'releasing Escape', page.keyboard.up('Escape'));
+  return within(10000, 'reading the log', page.evaluate((path) =>
+    Module.FS.readFile(path, { encoding: 'utf8' }), LOG_FILE));
+}
 
 let browser;
 const scratch = mkdtempSync(join(tmpdir(), 'tavrin-offline-'));
@@ -158,6 +173,11 @@ describe('offline', () => {
       await titleScreen(page, game, 'the title screen online');
       assert.equal(await isolated(), false, 'the host sent no isolation');
       await offlineReady(page);
+      const kept = await within(10000, 'listing the offline copy', page.evaluate(async () =>
+        (await (await caches.open((await caches.keys())[0])).keys()).map((r) => new URL(r.url).pathname)));
+      for (const file of ['tavrin.data', CARDS]) {
+        assert.ok(kept.some((path) => path.endsWith(`/${file}`)), `${file} in the offline copy`);
+      }
       await server.stop();
       server.requests.length = 0;
       await within(60000, 'reloading offline', page.reload({ timeout: 60000 }));
@@ -179,7 +199,6 @@ describe('offline', () => {
     const pageB = join(second, 'index.html');
     writeFileSync(pageB, readFileSync(pageB, 'utf8').replace('</body>', '<!-- B -->\n</body>'));
     writeFileSync(join(second, 'tavrin.js'), `${readFileSync(join(second, 'tavrin.js'), 'utf8')}\n// B\n`);
-    const seal = (folder) => execFileSync(join(repo, 'ports/web/offline.sh'), [folder], { encoding: 'utf8' }).trim();
     const buildB = seal(second);
     const buildA = /const BUILD = '([0-9a-f]+)'/.exec(readFileSync(join(dist, 'sw.js'), 'utf8'))[1];
     // B has A's file names: only a name drawn from the contents tells the two builds apart.
@@ -266,6 +285,108 @@ describe('offline', () => {
       await server.stop();
     }
   });
+});
+
+describe('the title screen first, the cards after', () => {
+  // What is held back shows in the status line and nowhere else: the title screen stays as it was.
+  async function statusReads(page, text) {
+    await within(30000, `the status line reading "${text}"`, page.waitForFunction((expected) => {
+      const status = document.getElementById('status');
+      return !status.hidden && status.textContent === expected;
+    }, text, { timeout: 30000, polling: 50 }));
+  }
+
+  test('a difficulty pressed as soon as the title screen shows, the cards not yet in, waits for them, saying so, and its game starts once they are', { timeout: 180000 }, async () => {
+    const server = await serve();
+    server.faults[CARDS] = 'hold';
+    const { context, page, game } = await newPage();
+    try {
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      await titleScreen(page, game, 'the title screen, the cards held back');
+      await game.move(...EASY_BUTTON);
+      await within(10000, 'a click', page.mouse.down());
+      await within(10000, 'its release', page.mouse.up());
+      await statusReads(page, 'Chargement des cartes…');
+      assert.ok(server.requests.includes(`/${CARDS}`), 'the cards asked for, and held back');
+      assert.ok(isTitleScreen(await game.shot()), 'no board before the cards are in');
+      await keepShot(page, 'cards-waited-for');
+      server.release(CARDS);
+      const board = await game.waitFor('the easy board once the cards are in', isEasyBoard);
+      assert.equal(await page.locator('#status').isVisible(), false, 'the status line gone with the wait');
+      // The press that chose the game picked no card.
+      const back = cardPixels(board, 0);
+      for (let position = 0; position < 2 * EASY_PAIRS; position++) {
+        assert.equal(cardPixels(board, position), back, `card ${position} face down`);
+      }
+      await game.press('left', ...cardCentre(5), 'card 5 turned', (shot) => cardPixels(shot, 5) !== back);
+      assert.equal(await logAtTheEnd(page), START_LINES, 'every file loaded');
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
+  test('a face missing from the cards\' package is told in the log by the loader and skipped, and the game goes on', { timeout: 180000 }, async () => {
+    // The same build, its loader for the cards' package told of one face fewer.
+    const copy = join(scratch, 'one-face-fewer');
+    cpSync(dist, copy, { recursive: true });
+    const program = readFileSync(join(copy, 'tavrin.js'), 'utf8');
+    const entry = /\{"filename":"\/textures\/7\.png","start":\d+,"end":\d+\},?/g;
+    assert.equal(program.match(entry)?.length, 1, 'textures/7.png is packed once');
+    writeFileSync(join(copy, 'tavrin.js'), program.replace(entry, ''));
+    seal(copy);
+    const server = await serve({ root: copy });
+    const { context, page, game } = await newPage();
+    try {
+      await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+      await titleScreen(page, game, 'the title screen');
+      await until(page, 'the cards in', () => Module.gameFiles.arrived());
+      const board = await game.press('left', ...EASY_BUTTON, 'the easy board', isEasyBoard);
+      assert.equal(await logAtTheEnd(page), `${START_LINES}Error: couldn't create SDL_Surface with the following ` +
+        'texture path: textures/7.png , due to error: Couldn\'t open textures/7.png');
+      const back = cardPixels(board, 0);
+      await game.press('left', ...cardCentre(0), 'card 0 turned', (shot) => cardPixels(shot, 0) !== back);
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
+  // Told over the title screen, which needs none of it; "Réessayer" fetches it again in place.
+  for (const [what, fault, why] of [
+    ['answering 404', 404, /le serveur répond 404/],
+    ['of another build', 'another', /il ne correspond pas à tavrin\.js/],
+  ]) {
+    test(`the cards' package ${what} is named over the title screen, and "Réessayer" brings it: a game starts`, { timeout: 180000 }, async () => {
+      const other = join(scratch, 'other-cards');
+      if (fault === 'another') {
+        cpSync(dist, other, { recursive: true });
+        writeFileSync(join(other, CARDS), Buffer.concat([readFileSync(join(dist, CARDS)), Buffer.from([0])]));
+      }
+      const server = await serve({ root: fault === 'another' ? other : dist });
+      if (fault === 404) server.faults[CARDS] = 404;
+      const { context, page, game } = await newPage();
+      try {
+        await within(60000, 'loading the page', page.goto(server.url, { timeout: 60000 }));
+        const { text, button } = await failure(page);
+        assert.ok(text.includes(`«\u00a0${CARDS}\u00a0»`), text);
+        assert.match(text, why);
+        assert.equal(button, 'Réessayer');
+        await titleScreen(page, game, 'the title screen under the message');
+        await keepShot(page, `${CARDS}-${fault}`);
+        server.faults = {};
+        server.root = dist;
+        await within(10000, 'retrying', page.locator('#status button').click({ timeout: 10000 }));
+        await until(page, 'the cards in', () => Module.gameFiles.arrived());
+        assert.equal(await page.locator('#status').isVisible(), false, 'the status line is gone');
+        await game.press('left', ...EASY_BUTTON, 'the easy board', isEasyBoard);
+        assert.equal(await logAtTheEnd(page), START_LINES, 'every file loaded');
+      } finally {
+        await context.close();
+        await server.stop();
+      }
+    });
+  }
 });
 
 describe('failures', () => {

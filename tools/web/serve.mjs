@@ -26,14 +26,15 @@ const types = {
 // Serves `root` (DIST unless given) on 127.0.0.1 only, on a port the system picks. What it
 // serves can change under the same address (`root`), it can stop and start again on the same
 // port (the origin, and so the service worker, stays), it can gzip as real servers do, and a file
-// can be made to answer 404, be cut off half-way or get no answer at all: `faults` maps a file
-// name to 404, 'cut' or 'refuse'. `bytesPerSecond`, if set, slows every answer down to that.
+// can be made to answer 404, be cut off half-way, get no answer at all or be held back until
+// `release(name)`: `faults` maps a file name to 404, 'cut', 'refuse' or 'hold'. `bytesPerSecond`, if set, slows every answer down to that.
 // `requests` lists the paths asked for. `isolated`: the headers that make the page cross-origin
 // isolated, as docs/web.md asks of a host; false plays a host that sends none, where only the
 // visits from the offline copy are isolated.
 export async function serve({ root = DIST, gzip = false, bytesPerSecond = 0, isolated = true } = {}) {
   const sockets = new Set();
   const state = { root, faults: {}, requests: [], bytesPerSecond };
+  const held = new Map();  // file name -> the answers held back
   // Compressed once per file and content, as a real server's cache would: compressing the
   // program again for each request would be timed as network.
   const compressed = new Map();
@@ -41,6 +42,9 @@ export async function serve({ root = DIST, gzip = false, bytesPerSecond = 0, iso
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
     state.requests.push(path);
     const name = path.replace(/^\//, '');
+    if (state.faults[name] === 'hold') {
+      await new Promise((resolve) => held.set(name, [...held.get(name) ?? [], resolve]));
+    }
     const file = join(state.root, path.endsWith('/') ? join(path, 'index.html') : path);
     let body;
     try {
@@ -110,5 +114,11 @@ export async function serve({ root = DIST, gzip = false, bytesPerSecond = 0, iso
       for (const socket of sockets) socket.destroy();
     }),
     start: () => listen(port),
+    // Lifts a 'hold': the answers held back, and those to come, go out as usual.
+    release: (name) => {
+      delete state.faults[name];
+      for (const resolve of held.get(name) ?? []) resolve();
+      held.delete(name);
+    },
   });
 }

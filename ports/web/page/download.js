@@ -1,8 +1,10 @@
 // Downloads tavrin.data and tavrin.wasm itself, so that progress shows and a failed or cut-off
-// download is named instead of leaving "Chargement…" for ever, and compiles the program.
+// download is named instead of leaving "Chargement…" for ever, and compiles the program; later,
+// the game's package, tavrin-game.data, the same way.
 (function (boot) {
   'use strict';
-  var FILES = ['tavrin.data', 'tavrin.wasm'];
+  var FILES = ['tavrin.data', 'tavrin.wasm'];  // what the title screen waits for
+  var GAME_FILES = 'tavrin-game.data';
   var NBSP = boot.NBSP;
   var NNBSP = boot.NNBSP;
   var downloads = {};      // file name -> its bytes, or the compiled program: kept for a retry
@@ -20,6 +22,8 @@
   var progress = {};
   var progressShownAt = -Infinity;
   function showProgress(file, loaded, total) {
+    // The game's package comes while the title screen is up: the page is not loading any more.
+    if (FILES.indexOf(file) < 0) return;
     progress[file] = { loaded: loaded, total: total };
     // Ten updates a second read as progress; from the offline copy, where the files come at
     // once, more would only repaint the page (see Module.setStatus in status.js).
@@ -137,6 +141,16 @@
       });
     })).then(function () {
       return downloads;
+    });
+  };
+
+  // Resolves once the game's package is downloaded, or rejects with a DownloadError. It is kept
+  // with the others: Module.getPreloadedPackage finds it there by name.
+  boot.downloadGameFiles = function (retrying) {
+    if (downloads[GAME_FILES]) return Promise.resolve(downloads[GAME_FILES]);
+    return download(GAME_FILES, retrying).then(function (kept) {
+      downloads[GAME_FILES] = kept;
+      return kept;
     });
   };
 

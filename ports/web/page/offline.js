@@ -1,4 +1,4 @@
-// Offline play: once the game's loop runs, a service worker (sw.js) keeps this build; and a new
+// Offline play: once the game's package is in, a service worker (sw.js) keeps this build; and a new
 // build that takes over while the page still loads makes it start again from the new one.
 (function (boot) {
   'use strict';

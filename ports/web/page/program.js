@@ -7,17 +7,26 @@
   var script = null;
 
   // Before tavrin.js has run, a retry fetches again in place (the page may be offline: a reload
-  // would lose it); after, only a reload starts the program afresh.
-  function failDownload(error) {
+  // would lose it); after, only a reload starts the program afresh, unless `retry` does better.
+  function failDownload(error, retry) {
     if (boot.failed()) return;  // already told, and more to the point
     var inPlace = script === null;
     boot.fail('Le fichier ' + boot.quote(error.file) + ' n’a pas pu être chargé (' + error.why + '). ' +
-              'Vérifiez la connexion, puis réessayez' + boot.NNBSP + '!', 'Réessayer', inPlace ? load : boot.reload);
+              'Vérifiez la connexion, puis réessayez' + boot.NNBSP + '!', 'Réessayer',
+              retry || (inPlace ? load : boot.reload));
   }
 
   var attempts = 0;
   function load() {
     var retrying = attempts++ > 0;
+    if (!retrying) {
+      // tavrin.js runs once the others are in; asked for now, it comes with them.
+      var preload = document.createElement('link');
+      preload.rel = 'preload';
+      preload.as = 'script';
+      preload.href = 'tavrin.js';
+      document.head.appendChild(preload);
+    }
     Module.setStatus('Chargement…');
     boot.downloadAll(retrying).then(function (downloads) {
       // Where the time goes, for bench/web_repeat_visit.mjs and the browser's profiler.
@@ -30,12 +39,16 @@
   }
 
   function run(downloads) {
+    // Asked by tavrin.js as it starts, for tavrin.data, and by Module.loadGameFiles later, for
+    // tavrin-game.data (cards.js), which tells that failure itself.
     Module.getPreloadedPackage = function (name, size) {
-      var data = downloads['tavrin.data'];
+      var data = downloads[name];
       if (data.byteLength !== size) {
         // Another build's data: its offsets are not those written in tavrin.js.
-        boot.forget('tavrin.data');
-        failDownload(new DownloadError('tavrin.data', 'il ne correspond pas à tavrin.js'));
+        boot.forget(name);
+        var error = new DownloadError(name, 'il ne correspond pas à tavrin.js');
+        if (name !== 'tavrin.data') throw error;
+        failDownload(error);
         throw new Error('tavrin.data does not match tavrin.js');
       }
       return data;
@@ -72,8 +85,10 @@
     performance.mark('tavrin-running');
     booting = false;
     Module.setStatus('');
-    // The worker that keeps the build starts once the first frame is drawn (webgl.js), so that
-    // its start and its copy of the build do not compete with the program's own.
+    // The game's package, and after it the worker that keeps the build, come once the first frame
+    // is drawn (webgl.js), so that they do not compete with the program's start: its loads hand
+    // the thread back as they go. A game that waits for the package before that asks for it
+    // itself (cards.js).
   };
   // A trap in the program, or an error in tavrin.js, ends the game: say so rather than freeze.
   window.addEventListener('error', function (event) {
@@ -86,6 +101,11 @@
     crash();
   });
 
+  boot.firstFrameDrawn = function () {
+    boot.fetchGameFiles().then(boot.keepForOffline);
+  };
   boot.load = load;
+  boot.failDownload = failDownload;
+  boot.crash = crash;
   boot.booting = function () { return booting; };
 })(tavrinBoot);

@@ -1,6 +1,6 @@
 // Watches the WebGL context the program asks the canvas for: without one the program can only
 // end at once, and its end must say why; with one, the canvas shows from the program's first draw,
-// and the worker that keeps the build for offline play starts after that draw.
+// and what comes after the title screen (the game's package, the offline copy) after that draw.
 (function (boot) {
   'use strict';
 
@@ -40,7 +40,7 @@
         drawing.forEach(function (each) { delete context[each]; });
         canvas.classList.add('drawn');
         // Fires once the program's loop first waits, its first frame shown.
-        setTimeout(boot.keepForOffline, 0);
+        setTimeout(boot.firstFrameDrawn, 0);
         return context[name].apply(context, arguments);
       };
     });

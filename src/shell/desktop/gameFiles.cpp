@@ -1,0 +1,4 @@
+#include "shell/gameFiles.h"
+
+// Every file is beside the program from the start.
+void waitForGameFiles() {}

@@ -2,7 +2,9 @@
 // 9 Mbit/s down, 40 ms latency, the files gzipped as a real server sends them, since a loopback
 // server alone would hide the download. A figure, not a test (bench/README.md): run
 // ports/web/build.sh and npm ci first, then
-//   node bench/web_repeat_visit.mjs [RUNS] [--swiftshader-compositing]
+//   node bench/web_repeat_visit.mjs [RUNS] [--swiftshader-compositing] [--slow-4g]
+// (--slow-4g: Lighthouse's mobile profile instead, 1.6 Mbit/s and 150 ms, the processor slowed 4
+// times; its own figures leave the canvas out, which is no candidate for its largest paint)
 // (TAVRIN_WEB_DIST: another build than dist/web). Each run is a fresh profile: a first visit,
 // then, once the service worker holds the build, a second visit in a new tab. The time runs from
 // the start of navigation to the page's first WebGL draw (SDL draws only in its first present,
@@ -23,13 +25,17 @@ import { within } from '../tools/web/within.mjs';
 const options = process.argv.slice(2);
 const runs = Number(options.find((option) => /^\d+$/.test(option)) ?? 5);
 const swiftshaderCompositing = options.includes('--swiftshader-compositing');
-const network = { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
+const slow4g = options.includes('--slow-4g');
+const network = slow4g
+  ? { offline: false, latency: 150, downloadThroughput: 1638.4e3 / 8, uploadThroughput: 675e3 / 8 }
+  : { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
 
 async function visit(context, server) {
   const page = await within(30000, 'new page', context.newPage());
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', network);
+  if (slow4g) await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   let bytes = 0;
   cdp.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
   await within(10000, 'draw probe', page.addInitScript(() => {
@@ -102,7 +108,8 @@ try {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const range = (values) => `${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)} ms`;
 const ratio = median(repeat) / median(first);
-console.log(`first title frame after navigation, ${runs} runs at 9 Mbit/s and 40 ms, page ` +
+console.log(`first title frame after navigation, ${runs} runs at ` +
+  `${slow4g ? '1.6 Mbit/s and 150 ms, the processor slowed 4 times' : '9 Mbit/s and 40 ms'}, page ` +
   `composited ${swiftshaderCompositing ? 'on SwiftShader' : 'in software'}:`);
 console.log(`  first visit   median ${median(first).toFixed(0)} ms (${range(first)}), ` +
   `${(firstBytes / 1024).toFixed(0)} KiB over the network before the frame`);

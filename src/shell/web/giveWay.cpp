@@ -70,10 +70,11 @@ namespace {
 // How late a browser timer may fire and still be caught. A wake past the due tick's end makes the
 // action read the next tick, and stretches the pacing by a millisecond; a wider margin catches
 // more late timers, for a longer spin after the early wakes it brings. Browser timers are late as
-// a rule, often by more than a tick's remainder: a step's wait always wakes a tick early, a
-// frame's most of the time (bench/README.md weighs the spins against the late steps).
-constexpr double kFrameMarginMs = 0.8;
-constexpr double kStepMarginMs = 1.0;
+// a rule, often by more than a tick's remainder; a wait that woke a tick early every time spun
+// away a tenth of the thread on the title screen, for steps a hundredth of a millisecond nearer
+// their time (bench/README.md weighs the spins against the late steps).
+constexpr double kFrameMarginMs = 0.4;
+constexpr double kStepMarginMs = 0.4;
 // A load's own work, after this much, comes in a task of its own: a phone four times slower than
 // this machine still finds each task well under the 50 ms at which a page counts as blocked.
 constexpr double kLoadBudgetMs = 4.0;
